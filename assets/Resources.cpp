@@ -1,0 +1,63 @@
+#include "assets/Resources.h"
+
+#include <QFile>
+#include <QPixmap>
+
+// rcc's initialiser has to be called from the global namespace.
+static void InitZelkorResources() { Q_INIT_RESOURCE(zelkor_assets); }
+
+namespace zelkor::assets {
+namespace {
+
+QString PathOf(const QString& kind, const QString& name) {
+  static const bool initialised = (InitZelkorResources(), true);
+  (void)initialised;
+  return ":/zelkor/" + kind + "/" + name;
+}
+
+QImage ImageOf(const QString& kind, const QString& name) {
+  QImage image;
+  image.loadFromData(Data(kind, name));
+  return image;
+}
+
+QCursor CursorOf(const QString& name) {
+  const QImage image = ImageOf("CURSOR", name);
+  if (image.isNull()) return QCursor(Qt::ArrowCursor);
+  // The hot spot travels with the picture as a text entry "x,y".
+  const QStringList hot = image.text("HotSpot").split(',');
+  const int x = hot.size() == 2 ? hot[0].toInt() : -1;
+  const int y = hot.size() == 2 ? hot[1].toInt() : -1;
+  return QCursor(QPixmap::fromImage(image), x, y);
+}
+
+}  // namespace
+
+QByteArray Data(const QString& kind, const QString& name) {
+  QFile file(PathOf(kind, name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+bool Exists(const QString& kind, const QString& name) { return QFile::exists(PathOf(kind, name)); }
+
+QImage LoadBitmap(const QString& name) { return ImageOf("BITMAP", name); }
+bool HasBitmap(int id) { return Exists("BITMAP", QString::number(id)); }
+QImage LoadBitmap(int id) { return ImageOf("BITMAP", QString::number(id)); }
+
+QCursor LoadCursor(const QString& name) { return CursorOf(name); }
+QCursor LoadCursor(int id) { return CursorOf(QString::number(id)); }
+
+QByteArray LoadWave(const QString& name) { return Data("WAVE", name); }
+
+QImage LayoutPicture(const QString& form, const QString& name) {
+  return ImageOf("LAYOUT", form + "." + name);
+}
+
+QByteArray LayoutData(const QString& form, const QString& name) {
+  return Data("LAYOUT", form + "." + name);
+}
+
+QIcon MainIcon() { return QIcon(QPixmap::fromImage(ImageOf("ICON", "MAINICON"))); }
+
+}  // namespace zelkor::assets
