@@ -80,8 +80,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
   imgAbout = new TImage(this);
   imgAbout->setObjectName("imgAbout");
   imgAbout->setGeometry(0, 0, kWidth, kHeight);
-  imgAbout->SetAutoSize(true);
+  // Sized to its picture once it has one; without one it still covers the window.
   imgAbout->SetPicture(assets::LayoutPicture("TFRMABOUT", "imgAbout"));
+  imgAbout->SetAutoSize(true);
   connect(imgAbout, &TImage::Click, this, &TfrmAbout::imgAboutClick);
 
   // The (c) sign sits over the gap the notice leaves after its first word, on one baseline

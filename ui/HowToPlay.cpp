@@ -65,8 +65,9 @@ TfrmHowToPlay::TfrmHowToPlay(QWidget* parent)
   Image1 = new TImage(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 0, 405, 265);
-  Image1->SetAutoSize(true);
+  // Sized to its picture once it has one; without one it still covers the window.
   Image1->SetPicture(assets::LayoutPicture("TFRMHOWTOPLAY", "Image1"));
+  Image1->SetAutoSize(true);
 
   btnClose = new TElSpeedButton(this);
   btnClose->setObjectName("btnClose");
