@@ -4,6 +4,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -46,20 +47,39 @@ class LowPass {
 
 double Alpha(double cutoffHz, double rate) { return 1.0 - std::exp(-kTwoPi * cutoffHz / rate); }
 
-// Turns a signal in roughly [-1, 1] into 8-bit unsigned PCM. tanh rounds off the loudest peaks
-// instead of clipping them, and short fades at both ends start and stop the sound at silence
-// (128) so the speaker does not click.
-std::vector<std::uint8_t> ToPcm8(const std::vector<double>& signal, double rate) {
+// Level of a signal: nearly every sample (all but the loudest few in a thousand) stays at or
+// below it, so single spikes do not decide how loud the sound is.
+double Level(const std::vector<double>& signal) {
+  std::vector<double> magnitude(signal.size());
+  std::transform(signal.begin(), signal.end(), magnitude.begin(),
+                 [](double v) { return std::abs(v); });
+  const auto at = magnitude.begin() + static_cast<std::ptrdiff_t>(magnitude.size() * 997 / 1000);
+  std::nth_element(magnitude.begin(), at, magnitude.end());
+  return std::max(*at, 1e-9);
+}
+
+// Linear up to the knee, then rounded off towards full scale instead of clipping.
+double SoftLimit(double v) {
+  constexpr double kKnee = 0.8;
+  const double m = std::abs(v);
+  if (m <= kKnee) return v;
+  return std::copysign(kKnee + (1.0 - kKnee) * std::tanh((m - kKnee) / (1.0 - kKnee)), v);
+}
+
+// Turns a signal into 8-bit unsigned PCM, its level brought to `loudness` of full scale. Short
+// fades at both ends start and stop the sound at silence (128) so the speaker does not click.
+std::vector<std::uint8_t> ToPcm8(const std::vector<double>& signal, double rate, double loudness) {
   const int n = static_cast<int>(signal.size());
+  const double gain = loudness / Level(signal);
   const int fadeIn = static_cast<int>(0.002 * rate);
   const int fadeOut = static_cast<int>(0.025 * rate);
   std::vector<std::uint8_t> pcm(signal.size());
   for (int i = 0; i < n; ++i) {
-    double gain = 1.0;
-    if (i < fadeIn) gain = static_cast<double>(i) / fadeIn;
+    double fade = 1.0;
+    if (i < fadeIn) fade = static_cast<double>(i) / fadeIn;
     const int fromEnd = n - 1 - i;
-    if (fromEnd < fadeOut) gain = std::min(gain, static_cast<double>(fromEnd) / fadeOut);
-    const double v = std::tanh(signal[i] * 1.1) * gain;
+    if (fromEnd < fadeOut) fade = std::min(fade, static_cast<double>(fromEnd) / fadeOut);
+    const double v = SoftLimit(signal[i] * gain) * fade;
     pcm[i] = static_cast<std::uint8_t>(std::clamp(std::lround(128.0 + 126.0 * v), 1L, 255L));
   }
   return pcm;
@@ -138,38 +158,62 @@ std::vector<double> Explosion(int count, double rate) {
   return out;
 }
 
-// A shell falling into the sea: the sharp slap of the impact, a hiss of spray that rises and
-// falls back, and the rising chirps of a few bubbles.
+// A shell falling into the sea: the low plunge of the impact, a burst of spray made of many
+// small splashes that thin out as the water falls back, and a few droplets ringing in the tail.
 std::vector<double> Splash(int count, double rate) {
   Noise noise(0x0C3A5u);
-  LowPass spray;
-  LowPass sprayLow;
-  LowPass slapTone;
-  std::vector<double> out(count);
-  struct Bubble {
-    double start, freq, length;
-  };
-  const Bubble bubbles[] = {
-      {0.015, 520.0, 0.05}, {0.07, 760.0, 0.04}, {0.12, 640.0, 0.045}, {0.17, 900.0, 0.035}};
+  std::vector<double> out(count, 0.0);
+
+  // Spray: band-limited noise shaped by many short decaying grains.
+  std::vector<double> grains(count, 0.0);
+  for (double t = 0.0; t < count / rate;) {
+    const double density = 1400.0 * std::exp(-t / 0.05) + 90.0;  // grains a second
+    t += -std::log(0.001 + 0.999 * (0.5 + 0.5 * noise.Next())) / density;
+    const double tau = 0.002 + 0.004 * (0.5 + 0.5 * noise.Next());
+    const double size = (0.4 + 0.6 * (0.5 + 0.5 * noise.Next())) * (0.3 + std::exp(-t / 0.08));
+    const int from = static_cast<int>(t * rate);
+    // Each grain swells in over half a millisecond: a sudden start would crackle.
+    const double rise = 0.0005 * rate;
+    for (int k = from; k < count && k < from + static_cast<int>(6 * tau * rate); ++k)
+      grains[k] +=
+          size * std::min(1.0, (k - from + 1) / rise) * std::exp(-(k - from) / (tau * rate));
+  }
+  // Two low-pass stages take the hard edge off the spray; what the third leaves is the rumble
+  // of the plunge, which is its own tone below.
+  LowPass soften;
+  LowPass soften2;
+  LowPass below;
+  for (int i = 0; i < count; ++i) {
+    const double white = noise.Next();
+    const double soft = soften2.Step(soften.Step(white, Alpha(1000.0, rate)), Alpha(1000.0, rate));
+    const double band = soft - below.Step(soft, Alpha(400.0, rate));
+    const double t = i / rate;
+    const double hiss = 0.5 * std::min(1.0, t / 0.01) * std::exp(-t / 0.07);
+    out[i] += 2.2 * band * (std::min(grains[i], 1.6) + hiss);
+  }
+
+  // The plunge: a short falling tone.
+  double phase = 0.0;
   for (int i = 0; i < count; ++i) {
     const double t = i / rate;
-    const double white = noise.Next();
-    // High-passed noise: what the low-pass leaves out.
-    const double hiss = white - sprayLow.Step(white, Alpha(900.0, rate));
-    const double sprayEnv = std::min(1.0, t / 0.02) * std::exp(-t / 0.075);
-    const double sprayed = spray.Step(hiss, Alpha(3000.0, rate)) * sprayEnv * 1.8;
+    phase += kTwoPi * (110.0 + 200.0 * std::exp(-t / 0.025)) / rate;
+    out[i] += 0.5 * std::sin(phase) * std::min(1.0, t / 0.002) * std::exp(-t / 0.04);
+  }
 
-    const double slap = slapTone.Step(white, Alpha(700.0, rate)) * std::exp(-t / 0.012) * 2.5;
-
-    double bubbling = 0.0;
-    for (const Bubble& b : bubbles) {
-      const double u = t - b.start;
-      if (u < 0 || u > b.length) continue;
-      const double freq = b.freq * (1.0 + 1.5 * u / b.length);
-      const double env = std::sin(std::numbers::pi * u / b.length);
-      bubbling += 0.35 * env * env * std::sin(kTwoPi * freq * u * (1.0 + 0.75 * u / b.length));
+  // Droplets: small rising chirps, as bubbles close at the surface.
+  for (int d = 0; d < 7; ++d) {
+    const double start = 0.04 + 0.028 * d + 0.012 * noise.Next();
+    const double freq = 900.0 + 350.0 * noise.Next();
+    const double length = 0.018 + 0.006 * noise.Next();
+    const double level = 0.3 * std::exp(-start / 0.2);
+    double p = 0.0;
+    for (int i = static_cast<int>(start * rate); i < count; ++i) {
+      const double u = i / rate - start;
+      if (u > length) break;
+      p += kTwoPi * freq * (1.0 + 0.8 * u / length) / rate;
+      const double env = std::sin(std::numbers::pi * u / length);
+      out[i] += level * env * env * std::sin(p);
     }
-    out[i] = sprayed + slap + bubbling;
   }
   return out;
 }
@@ -181,10 +225,11 @@ void GenerateSounds(Sink& sink) {
   constexpr int kHitSamples = 3583;
   constexpr int kMissRate = 8000;
   constexpr int kMissSamples = 2153;
-  sink.Add("WAVE", "HIT",
-           WaveFile(kHitRate, ToPcm8(Explosion(kHitSamples, kHitRate), kHitRate), InfoList()));
+  sink.Add(
+      "WAVE", "HIT",
+      WaveFile(kHitRate, ToPcm8(Explosion(kHitSamples, kHitRate), kHitRate, 0.85), InfoList()));
   sink.Add("WAVE", "MISS",
-           WaveFile(kMissRate, ToPcm8(Splash(kMissSamples, kMissRate), kMissRate), {}));
+           WaveFile(kMissRate, ToPcm8(Splash(kMissSamples, kMissRate), kMissRate, 0.8), {}));
 }
 
 }  // namespace zelkor::gen
