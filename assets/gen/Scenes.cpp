@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kCardWidth = 405;
 constexpr int kCardHeight = 265;
-constexpr int kHorizon = 36;
 // Where the About window shows its flag animation, and the size of one frame.
 constexpr QPoint kFlagAt(80, 190);
 constexpr int kFlagWidth = 17;
@@ -59,33 +58,55 @@ double Ruffle(const CalmAreas& calm, QPointF p) {
 
 // A grey-blue sea under a misty dusk sky, brighter towards the viewer, with streaks of wave
 // crests and troughs that grow with the distance from the horizon.
-void PaintSea(QPainter& p, const CalmAreas& calm, std::uint32_t seed) {
-  QLinearGradient sky(0, 0, 0, kHorizon);
+void PaintSea(QPainter& p, int horizon, const CalmAreas& calm, std::uint32_t seed) {
+  QLinearGradient sky(0, 0, 0, horizon);
   sky.setColorAt(0.0, QColor(38, 50, 70));
   sky.setColorAt(0.7, QColor(92, 108, 128));
   sky.setColorAt(1.0, QColor(134, 148, 160));
-  p.fillRect(QRectF(0, 0, kCardWidth, kHorizon), sky);
+  p.fillRect(QRectF(0, 0, kCardWidth, horizon), sky);
 
-  QLinearGradient sea(0, kHorizon, 0, kCardHeight);
+  QLinearGradient sea(0, horizon, 0, kCardHeight);
   sea.setColorAt(0.0, QColor(96, 116, 134));
   sea.setColorAt(0.25, QColor(78, 100, 122));
   sea.setColorAt(1.0, QColor(52, 76, 100));
-  p.fillRect(QRectF(0, kHorizon, kCardWidth, kCardHeight - kHorizon), sea);
+  p.fillRect(QRectF(0, horizon, kCardWidth, kCardHeight - horizon), sea);
 
   // A soft glow on the water from the light above the horizon.
-  QRadialGradient glow(QPointF(270, kHorizon), 200);
+  QRadialGradient glow(QPointF(270, horizon), 200);
   glow.setColorAt(0.0, QColor(200, 210, 215, 70));
   glow.setColorAt(1.0, QColor(200, 210, 215, 0));
-  p.fillRect(QRectF(0, kHorizon, kCardWidth, kCardHeight - kHorizon), glow);
+  p.fillRect(QRectF(0, horizon, kCardWidth, kCardHeight - horizon), glow);
+
+  // Long thin clouds, lit from below by the light over the horizon.
+  {
+    Random clouds(seed ^ 0x51u);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setClipRect(QRectF(0, 0, kCardWidth, horizon - 2));
+    for (int i = 0; i < 26; ++i) {
+      const double y = clouds.Range(2, horizon - 4);
+      const double x = clouds.Range(-60, kCardWidth);
+      const double w = clouds.Range(40, 140);
+      const double h = clouds.Range(1.5, 4.0);
+      const double nearHorizon = y / horizon;
+      QRadialGradient puff(QPointF(x + w / 2, y), w / 2);
+      puff.setColorAt(0.0, QColor(170, 176, 186, static_cast<int>(20 + 40 * nearHorizon)));
+      puff.setColorAt(1.0, QColor(170, 176, 186, 0));
+      p.setBrush(puff);
+      p.drawEllipse(QRectF(x, y - h / 2, w, h));
+    }
+    p.restore();
+  }
 
   // Mist along the horizon line.
-  p.fillRect(QRectF(0, kHorizon - 1, kCardWidth, 2), QColor(170, 180, 188, 120));
+  p.fillRect(QRectF(0, horizon - 1, kCardWidth, 2), QColor(170, 180, 188, 120));
 
   p.setRenderHint(QPainter::Antialiasing);
   Random rnd(seed);
   for (int i = 0; i < 1500; ++i) {
-    const double y = kHorizon + 2 + std::pow(rnd.Uniform(), 0.8) * (kCardHeight - kHorizon);
-    const double depth = (y - kHorizon) / (kCardHeight - kHorizon);  // 0 far, 1 near
+    const double y = horizon + 2 + std::pow(rnd.Uniform(), 0.8) * (kCardHeight - horizon);
+    const double depth = (y - horizon) / (kCardHeight - horizon);  // 0 far, 1 near
     const double x = rnd.Range(-20, kCardWidth + 20);
     const double len = (4 + 26 * depth) * rnd.Range(0.5, 1.5);
     const double rough = Ruffle(calm, QPointF(x, y));
@@ -102,80 +123,129 @@ void PaintSea(QPainter& p, const CalmAreas& calm, std::uint32_t seed) {
   }
 }
 
-// A dark warship seen from the side, bow to the right: hull with a raked bow and a square
-// stern at `stern` (the end of the deck), two turrets forward and one aft, a stepped
-// superstructure, a funnel and two masts. `scale` 1 is 240 px long.
+// The outline of a warship seen from the side, bow to the right, in its own units: the stern
+// at the origin at deck height, the waterline at y = 12, 250 units long. A square stern, a
+// sheer rising to a raked bow, two turrets forward and one aft, a stepped superstructure with
+// the bridge and a tripod mast, two raked funnels and a mainmast.
+QPainterPath WarshipOutline() {
+  QPainterPath ship;
+  ship.setFillRule(Qt::WindingFill);
+  QPainterPath hull;
+  hull.moveTo(0, 0);
+  hull.lineTo(60, 0);
+  hull.lineTo(62, -3);  // forecastle break
+  hull.cubicTo(160, -3.5, 210, -4, 250, -9);
+  hull.lineTo(238, 12);
+  hull.lineTo(6, 12);
+  hull.cubicTo(3, 10, 1, 6, 0, 0);
+  hull.closeSubpath();
+  ship.addPath(hull);
+
+  auto block = [&](double x, double y, double w, double h) { ship.addRect(QRectF(x, y, w, h)); };
+  auto turret = [&](double x, double deck, double dir, double size) {
+    ship.addRoundedRect(QRectF(x - 8 * size, deck - 6 * size, 16 * size, 6.5 * size), 2.5, 2.5);
+    const double muzzle = dir > 0 ? x + 6 * size : x - 6 * size - 17 * size;
+    ship.addRect(QRectF(muzzle, deck - 4.6 * size, 17 * size, 1.4 * size));
+    ship.addRect(QRectF(muzzle, deck - 2.6 * size, 17 * size, 1.4 * size));
+  };
+  turret(42, 0, -1, 1.0);      // aft
+  turret(188, -3.6, 1, 1.0);   // forward, lower
+  turret(166, -9.0, 1, 0.95);  // forward, superfiring
+  block(156, -9, 20, 6);       // barbette of the superfiring turret
+  // Superstructure stepping up to the bridge.
+  block(70, -8, 92, 5.5);
+  block(96, -15, 64, 7.5);
+  block(128, -23, 30, 8.5);
+  block(134, -29, 20, 6.5);  // bridge
+  block(140, -33, 9, 4.5);   // director
+  // Funnels, raked aft, with caps.
+  for (double x : {100.0, 116.0}) {
+    QPainterPath funnel;
+    funnel.moveTo(x, -14);
+    funnel.lineTo(x + 2.5, -30);
+    funnel.lineTo(x + 12, -30);
+    funnel.lineTo(x + 11, -14);
+    funnel.closeSubpath();
+    ship.addPath(funnel);
+    block(x + 2, -31.5, 10.5, 1.8);
+  }
+  // Secondary guns and boats along the superstructure.
+  block(82, -10.5, 8, 2.5);
+  ship.addRect(QRectF(88, -9.8, 8, 0.9));
+  block(72, -11, 6, 3);
+  // Tripod foremast over the bridge and a light mainmast aft.
+  QPainterPath mast;
+  mast.moveTo(143, -33);
+  mast.lineTo(145, -44);
+  mast.lineTo(147, -33);
+  mast.closeSubpath();
+  ship.addPath(mast);
+  block(144.3, -47, 1.4, 4);
+  block(138, -41, 14, 1.2);  // yard
+  block(84.4, -34, 1.3, 34);
+  block(79, -27, 12, 1.1);
+  return ship.simplified();
+}
+
+// A dark warship across the water, stern at `stern` (the aft end of the deck): its blurred
+// reflection, the wake behind it, a thin rim of light along its upper edges from the sky, the
+// silhouette itself, and a row of portholes and a boot-topping line along the hull.
 void PaintWarship(QPainter& p, QPointF stern, double scale) {
   p.save();
   p.translate(stern);
   p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor hullColour(28, 33, 42);
-  const QColor topColour(40, 46, 56);
-
-  // Wake behind the stern and a thin line of foam along the waterline.
-  QLinearGradient wake(-70, 0, 0, 0);
-  wake.setColorAt(0.0, QColor(210, 222, 228, 0));
-  wake.setColorAt(1.0, QColor(210, 222, 228, 120));
   p.setPen(Qt::NoPen);
+  const QPainterPath ship = WarshipOutline();
+
+  // Reflection: the silhouette mirrored at the waterline, broken into wavy strips.
+  for (int strip = 0; strip < 14; ++strip) {
+    const double y0 = 12 + strip * 1.5;
+    p.save();
+    p.setClipRect(QRectF(-10, y0, 280, 1.5));
+    p.translate(std::sin(strip * 1.7) * 1.6, 24);
+    p.scale(1, -1);
+    p.setBrush(QColor(20, 28, 40, std::max(0, 90 - strip * 6)));
+    p.drawPath(ship);
+    p.restore();
+  }
+
+  // Wake behind the stern.
+  QLinearGradient wake(-80, 0, 4, 0);
+  wake.setColorAt(0.0, QColor(210, 222, 228, 0));
+  wake.setColorAt(1.0, QColor(210, 222, 228, 140));
   p.setBrush(wake);
   QPainterPath wakePath;
-  wakePath.moveTo(0, 10);
-  wakePath.cubicTo(-25, 9, -50, 13, -75, 16);
-  wakePath.cubicTo(-50, 18, -25, 15, 0, 14);
+  wakePath.moveTo(4, 10);
+  wakePath.cubicTo(-25, 9.5, -55, 13, -80, 17);
+  wakePath.cubicTo(-55, 19, -25, 15.5, 4, 14);
   wakePath.closeSubpath();
   p.drawPath(wakePath);
 
-  QPainterPath hull;
-  hull.moveTo(0, 0);
-  hull.lineTo(150, -1);
-  hull.lineTo(200, -2.5);
-  hull.lineTo(240, -6);  // raised bow
-  hull.lineTo(232, 12);
-  hull.lineTo(4, 12);
-  hull.lineTo(1, 8);
-  hull.closeSubpath();
-  p.setBrush(hullColour);
-  p.drawPath(hull);
-  p.setBrush(QColor(210, 222, 228, 140));
-  p.drawRect(QRectF(6, 11.3, 224, 1.3));
+  // Rim of light from the sky behind, showing along the upper edges.
+  p.setBrush(QColor(150, 165, 180, 150));
+  p.drawPath(ship.translated(0, -0.8));
 
-  p.setBrush(topColour);
-  // Superstructure, stepping up to the bridge.
-  p.drawRect(QRectF(88, -10, 70, 10));
-  p.drawRect(QRectF(112, -20, 38, 10));
-  p.drawRect(QRectF(124, -28, 20, 8));
-  p.setBrush(QColor(120, 140, 150));
-  for (int w = 0; w < 4; ++w) p.drawRect(QRectF(127 + 4 * w, -26, 2, 2));  // bridge windows
-  p.setBrush(topColour);
-  // Funnel, slightly raked.
-  QPainterPath funnel;
-  funnel.moveTo(96, -10);
-  funnel.lineTo(99, -26);
-  funnel.lineTo(111, -26);
-  funnel.lineTo(110, -10);
-  funnel.closeSubpath();
-  p.drawPath(funnel);
-  p.setBrush(QColor(18, 20, 24));
-  p.drawRect(QRectF(99, -27, 12, 2.5));
-  p.setBrush(topColour);
-  // Turrets with their guns.
-  auto turret = [&](double x, double y, double dir) {
-    p.drawRoundedRect(QRectF(x - 8, y - 6, 16, 6), 2.5, 2.5);
-    p.drawRect(QRectF(dir > 0 ? x + 6 : x - 22, y - 4.5, 16, 1.6));
-  };
-  turret(175, -1, 1);
-  turret(195, -2.5, 1);
-  turret(60, 0, -1);
-  // Masts with yards.
-  p.setPen(QPen(topColour, 1.5));
-  p.drawLine(QPointF(134, -28), QPointF(134, -40));
-  p.drawLine(QPointF(128, -35), QPointF(140, -35));
-  p.drawLine(QPointF(74, 0), QPointF(74, -32));
-  p.drawLine(QPointF(69, -28), QPointF(79, -28));
-  p.setPen(QPen(topColour, 0.6));
-  p.drawLine(QPointF(134, -40), QPointF(230, -4));  // stays
-  p.drawLine(QPointF(74, -32), QPointF(8, 0));
+  QLinearGradient body(0, -47, 0, 12);
+  body.setColorAt(0.0, QColor(44, 50, 60));
+  body.setColorAt(0.8, QColor(30, 35, 44));
+  body.setColorAt(1.0, QColor(22, 26, 34));
+  p.setBrush(body);
+  p.drawPath(ship);
+
+  // Details in a slightly lighter grey.
+  p.setBrush(QColor(64, 72, 84));
+  for (int i = 0; i < 16; ++i) p.drawEllipse(QPointF(74 + i * 9.5, 3.2), 0.7, 0.7);
+  p.setBrush(QColor(140, 160, 172));
+  for (int w = 0; w < 5; ++w) p.drawRect(QRectF(136 + 3.4 * w, -27.2, 2, 1.6));  // bridge
+  p.setBrush(QColor(80, 34, 34));
+  p.drawRect(QRectF(6, 10.2, 232, 1.3));  // boot-topping
+  p.setBrush(QColor(214, 226, 232, 160));
+  p.drawRect(QRectF(6, 11.6, 232, 1.0));  // foam at the waterline
+  // Stays from the masts to the bow and stern.
+  p.setPen(QPen(QColor(40, 46, 56), 0.6));
+  p.drawLine(QPointF(145, -45), QPointF(248, -8));
+  p.drawLine(QPointF(85, -33), QPointF(6, 0));
   p.restore();
 }
 
@@ -286,7 +356,7 @@ QImage AboutCard() {
   // notice along the bottom.
   const CalmAreas calm = {QRectF(205, 42, 180, 66), QRectF(120, 116, 170, 40),
                           QRectF(6, 236, 393, 26)};
-  PaintSea(p, calm, 0xAB0u);
+  PaintSea(p, 40, calm, 0xAB0u);
   PaintWarship(p, QPointF(88, 200), 1.0);
   PaintEnsignStaff(p, QPointF(90, 200), 12);
   PaintEmblem(p, QPointF(24, 22), 18);
@@ -302,7 +372,7 @@ QImage HowToPlayCard() {
   QPainter p(&card);
   const QRectF closeButton(300, 207, 74, 50);
   const CalmAreas calm = {QRectF(24, 56, 353, 137), closeButton};
-  PaintSea(p, calm, 0x4017u);
+  PaintSea(p, 50, calm, 0x4017u);
   PaintWarship(p, QPointF(26, 238), 0.95);
 
   // The pale ellipse under the close button, with a thin white rim.
