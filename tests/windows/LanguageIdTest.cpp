@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -83,6 +88,32 @@ TEST(LanguageId, TableIsConsistent) {
     EXPECT_EQ(locale.territory(), rec.Territory) << name;
   }
   EXPECT_GT(primaryOf.size(), 130u);
+}
+
+// Run only as the child of the test below, in the locale that test chose.
+TEST(LanguageId, DISABLED_ReportSystemLanguage) {
+  std::printf("LANGID=%d\n", SystemDefaultLangId());
+}
+
+// The user's locale comes from the environment at start-up, so each case runs a fresh process.
+TEST(LanguageId, SystemLanguageFollowsTheUsersLocale) {
+  const std::pair<const char*, int> cases[] = {
+      {"ru_RU.UTF-8", 1049}, {"ru_MD.UTF-8", 2073}, {"en_US.UTF-8", 1033}, {"de_AT", 3079}};
+  for (const auto& [locale, expected] : cases) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", locale);
+    env.insert("LANG", locale);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=LanguageId.DISABLED_ReportSystemLanguage"});
+    ASSERT_TRUE(child.waitForFinished(30000)) << locale;
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QString("LANGID=%1\n").arg(expected)))
+        << locale << ": " << out.toStdString();
+  }
 }
 
 }  // namespace
