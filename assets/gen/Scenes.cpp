@@ -235,9 +235,13 @@ void PaintWarship(QPainter& p, QPointF stern, double scale) {
 
   // Details in a slightly lighter grey.
   p.setBrush(QColor(64, 72, 84));
-  for (int i = 0; i < 16; ++i) p.drawEllipse(QPointF(74 + i * 9.5, 3.2), 0.7, 0.7);
+  for (int i = 0; i < 16; ++i) {
+    p.drawEllipse(QPointF(74 + i * 9.5, 3.2), 0.7, 0.7);
+  }
   p.setBrush(QColor(140, 160, 172));
-  for (int w = 0; w < 5; ++w) p.drawRect(QRectF(136 + 3.4 * w, -27.2, 2, 1.6));  // bridge
+  for (int w = 0; w < 5; ++w) {
+    p.drawRect(QRectF(136 + 3.4 * w, -27.2, 2, 1.6));  // bridge
+  }
   p.setBrush(QColor(80, 34, 34));
   p.drawRect(QRectF(6, 10.2, 232, 1.3));  // boot-topping
   p.setBrush(QColor(214, 226, 232, 160));
@@ -282,10 +286,11 @@ void PaintEmblem(QPainter& p, QPointF centre, double r) {
     const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 4;
     const double len = (i % 2 ? 0.22 : 0.55) * r;
     const QPointF q = centre + QPointF(std::cos(a) * len, std::sin(a) * len - r * 0.12);
-    if (i == 0)
+    if (i == 0) {
       star.moveTo(q);
-    else
+    } else {
       star.lineTo(q);
+    }
   }
   star.closeSubpath();
   p.setBrush(gold);
@@ -432,17 +437,23 @@ QImage FlagFrame(const QImage& background, int frame) {
       for (int s = 0; s < 3; ++s) {
         const double lo = std::max<double>(y, top + s * kStripe);
         const double hi = std::min<double>(y + 1, top + (s + 1) * kStripe);
-        if (hi <= lo) continue;
+        if (hi <= lo) {
+          continue;
+        }
         const double w = hi - lo;
         r += w * std::min(255.0, stripes[s].red() * shade);
         g += w * std::min(255.0, stripes[s].green() * shade);
         b += w * std::min(255.0, stripes[s].blue() * shade);
         covered += w;
       }
-      if (covered <= 0) continue;
+      if (covered <= 0) {
+        continue;
+      }
       // Quantised coverage keeps the number of colours small enough for a palette.
       const double q = std::round(covered * 2) / 2;
-      if (q <= 0) continue;
+      if (q <= 0) {
+        continue;
+      }
       auto mix = [&](double cloth, int bg) {
         return static_cast<int>(std::lround(cloth / covered * q + bg * (1 - q)));
       };
@@ -458,12 +469,14 @@ QImage FlagFrame(const QImage& background, int frame) {
 QImage FlagStrip(const QImage& background) {
   QImage strip(kFlagWidth * kFlagFrames, kFlagHeight, QImage::Format_RGB32);
   QPainter p(&strip);
-  for (int f = 0; f < kFlagFrames; ++f) p.drawImage(f * kFlagWidth, 0, FlagFrame(background, f));
+  for (int f = 0; f < kFlagFrames; ++f) {
+    p.drawImage(f * kFlagWidth, 0, FlagFrame(background, f));
+  }
   p.end();
 
   QVector<QRgb> palette;
   QHash<QRgb, int> index;
-  for (int y = 0; y < strip.height(); ++y)
+  for (int y = 0; y < strip.height(); ++y) {
     for (int x = 0; x < strip.width(); ++x) {
       const QRgb c = strip.pixel(x, y);
       if (!index.contains(c)) {
@@ -471,12 +484,17 @@ QImage FlagStrip(const QImage& background) {
         palette.append(c);
       }
     }
-  if (palette.size() > 256) return strip.convertToFormat(QImage::Format_RGB888);
+  }
+  if (palette.size() > 256) {
+    return strip.convertToFormat(QImage::Format_RGB888);
+  }
   QImage indexed(strip.size(), QImage::Format_Indexed8);
   indexed.setColorTable(palette);
-  for (int y = 0; y < strip.height(); ++y)
-    for (int x = 0; x < strip.width(); ++x)
+  for (int y = 0; y < strip.height(); ++y) {
+    for (int x = 0; x < strip.width(); ++x) {
       indexed.setPixel(x, y, static_cast<uint>(index.value(strip.pixel(x, y))));
+    }
+  }
   return indexed;
 }
 

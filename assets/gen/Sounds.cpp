@@ -62,7 +62,9 @@ double Level(const std::vector<double>& signal) {
 double SoftLimit(double v) {
   constexpr double kKnee = 0.8;
   const double m = std::abs(v);
-  if (m <= kKnee) return v;
+  if (m <= kKnee) {
+    return v;
+  }
   return std::copysign(kKnee + (1.0 - kKnee) * std::tanh((m - kKnee) / (1.0 - kKnee)), v);
 }
 
@@ -76,9 +78,13 @@ std::vector<std::uint8_t> ToPcm8(const std::vector<double>& signal, double rate,
   std::vector<std::uint8_t> pcm(signal.size());
   for (int i = 0; i < n; ++i) {
     double fade = 1.0;
-    if (i < fadeIn) fade = static_cast<double>(i) / fadeIn;
+    if (i < fadeIn) {
+      fade = static_cast<double>(i) / fadeIn;
+    }
     const int fromEnd = n - 1 - i;
-    if (fromEnd < fadeOut) fade = std::min(fade, static_cast<double>(fromEnd) / fadeOut);
+    if (fromEnd < fadeOut) {
+      fade = std::min(fade, static_cast<double>(fromEnd) / fadeOut);
+    }
     const double v = SoftLimit(signal[i] * gain) * fade;
     pcm[i] = static_cast<std::uint8_t>(std::clamp(std::lround(128.0 + 126.0 * v), 1L, 255L));
   }
@@ -102,7 +108,9 @@ QByteArray Chunk(const char id[4], const QByteArray& body) {
   QByteArray out(id, 4);
   PutU32(out, static_cast<std::uint32_t>(body.size()));
   out += body;
-  if (body.size() % 2) out += '\0';
+  if (body.size() % 2) {
+    out += '\0';
+  }
   return out;
 }
 
@@ -150,7 +158,9 @@ std::vector<double> Explosion(int count, double rate) {
         attack * (1.5 * bright * std::exp(-t / 0.07) + 3.2 * low * std::exp(-t / 0.16));
 
     double crackle = 0.0;
-    if (t > 0.06 && noise.Next() > 0.985) crackle = noise.Next() * std::exp(-t / 0.12);
+    if (t > 0.06 && noise.Next() > 0.985) {
+      crackle = noise.Next() * std::exp(-t / 0.12);
+    }
     crackle = crackleTone.Step(crackle * 4.0, Alpha(2000.0, rate));
 
     out[i] = 0.75 * thud + blast + crackle;
@@ -174,9 +184,10 @@ std::vector<double> Splash(int count, double rate) {
     const int from = static_cast<int>(t * rate);
     // Each grain swells in over half a millisecond: a sudden start would crackle.
     const double rise = 0.0005 * rate;
-    for (int k = from; k < count && k < from + static_cast<int>(6 * tau * rate); ++k)
+    for (int k = from; k < count && k < from + static_cast<int>(6 * tau * rate); ++k) {
       grains[k] +=
           size * std::min(1.0, (k - from + 1) / rise) * std::exp(-(k - from) / (tau * rate));
+    }
   }
   // Two low-pass stages take the hard edge off the spray; what the third leaves is the rumble
   // of the plunge, which is its own tone below.
@@ -209,7 +220,9 @@ std::vector<double> Splash(int count, double rate) {
     double p = 0.0;
     for (int i = static_cast<int>(start * rate); i < count; ++i) {
       const double u = i / rate - start;
-      if (u > length) break;
+      if (u > length) {
+        break;
+      }
       p += kTwoPi * freq * (1.0 + 0.8 * u / length) / rate;
       const double env = std::sin(std::numbers::pi * u / length);
       out[i] += level * env * env * std::sin(p);
