@@ -148,12 +148,12 @@ std::vector<double> Explosion(int count, double rate) {
     const double t = i / rate;
     const double thudFreq = 38.0 + 80.0 * std::exp(-t / 0.05);
     phase += kTwoPi * thudFreq / rate;
-    const double thud = std::sin(phase) * std::exp(-t / 0.09) * std::min(1.0, t / 0.004);
+    const double thud = std::sin(phase) * std::exp(-t / 0.09) * std::min(1.0, t / 0.001);
 
     const double white = noise.Next();
     const double bright = body.Step(white, Alpha(300.0 + 3200.0 * std::exp(-t / 0.04), rate));
     const double low = rumble.Step(white, Alpha(180.0, rate));
-    const double attack = std::min(1.0, t / 0.006);
+    const double attack = std::min(1.0, t / 0.0015);
     const double blast =
         attack * (1.5 * bright * std::exp(-t / 0.07) + 3.2 * low * std::exp(-t / 0.16));
 
