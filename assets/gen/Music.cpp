@@ -229,12 +229,19 @@ class Arranger {
         }
       }
       Drum(start, 36, 52);
-      Drum(start + 3 * kEighth, 36, 40);
+      const bool lastBar = &name == &chords.back();
+      if (lastBar) {
+        // A roll down the toms leads into the next part, and from the end back to the top.
+        const int roll[3][2] = {{3, 50}, {4, 47}, {5, 45}};  // eighth, tom: high to low
+        for (const auto& [eighth, tom] : roll) Drum(start + eighth * kEighth, tom, 38 + 4 * eighth);
+      } else {
+        Drum(start + 3 * kEighth, 36, 40);
+        if (tambourine) {
+          Drum(start + 3 * kEighth, 54, 30);
+        }
+      }
       for (int e = 0; e < 6; ++e) {
         Drum(start + e * kEighth, 70, e % 3 == 0 ? 34 : 24);
-      }
-      if (tambourine) {
-        Drum(start + 3 * kEighth, 54, 30);
       }
       ++bar_;
     }
