@@ -43,7 +43,7 @@ class Random {
 };
 
 // How much the sea may be ruffled at a point: the places where the windows put their labels
-// are kept calm so the text reads well. 0 calm, 1 free.
+// are kept calm so the text reads well: from 0.25 inside them to 1 a little way off.
 using CalmAreas = std::vector<QRectF>;
 double Ruffle(const CalmAreas& calm, QPointF p) {
   double r = 1.0;

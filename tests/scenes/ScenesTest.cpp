@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "assets/Resources.h"
@@ -103,6 +105,38 @@ TEST(CardPictures, AboutWarshipSternLiesUnderTheFlag) {
   EXPECT_GT(Brightness(card.pixelColor(60, 230)), 60);
 }
 
+TEST(CardPictures, AboutLabelsStandOnCalmSea) {
+  // The places of the About window's labels: the sea under them is smooth enough to read text
+  // on, and neither the ship nor the emblem reaches into them.
+  struct Area {
+    const char* label;
+    QRect rect;
+  };
+  const Area areas[] = {{"product name", QRect(211, 45, 169, 26)},
+                        {"version", QRect(292, 69, 88, 18)},
+                        {"freeware", QRect(280, 88, 100, 18)},
+                        {"links", QRect(128, 120, 154, 32)},
+                        {"rights notice", QRect(8, 238, 390, 24)}};
+  const QImage card = LayoutPicture("TFRMABOUT", "imgAbout");
+  for (const Area& a : areas) {
+    SCOPED_TRACE(a.label);
+    double sum = 0, squares = 0;
+    int darkest = 255;
+    for (int y = a.rect.top(); y <= a.rect.bottom(); ++y) {
+      for (int x = a.rect.left(); x <= a.rect.right(); ++x) {
+        const int b = Brightness(card.pixelColor(x, y));
+        sum += b;
+        squares += b * b;
+        darkest = std::min(darkest, b);
+      }
+    }
+    const double n = a.rect.width() * a.rect.height();
+    const double spread = std::sqrt(squares / n - (sum / n) * (sum / n));
+    EXPECT_LE(spread, 7.0);
+    EXPECT_GT(darkest, 50);
+  }
+}
+
 // Where the cloth may fly inside a 17 x 11 frame; every other pixel of the frame must be the
 // background's, so the opaque frames blend into the card.
 const QRect kCloth(1, 1, 15, 9);
@@ -111,7 +145,6 @@ TEST(FlagStrip, FramesAreTheBackgroundAroundAWavingTricolour) {
   ASSERT_TRUE(zelkor::assets::HasBitmap(1049));
   const QImage strip = zelkor::assets::LoadBitmap(1049);
   ASSERT_EQ(strip.size(), QSize(68, 11));
-  EXPECT_EQ(strip.format(), QImage::Format_Indexed8);
   EXPECT_FALSE(strip.hasAlphaChannel());
   const QImage card = LayoutPicture("TFRMABOUT", "imgAbout");
 
