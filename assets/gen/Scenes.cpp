@@ -15,6 +15,7 @@
 #include <numbers>
 #include <vector>
 
+#include "assets/gen/Paint.h"
 #include "assets/gen/Sink.h"
 
 namespace zelkor::gen {
@@ -27,20 +28,6 @@ constexpr QPoint kFlagAt(80, 190);
 constexpr int kFlagWidth = 17;
 constexpr int kFlagHeight = 11;
 constexpr int kFlagFrames = 4;
-
-// Deterministic pseudo-random numbers for the wave streaks, the same on every build.
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : state_(seed) {}
-  double Uniform() {  // [0, 1)
-    state_ = state_ * 1664525u + 1013904223u;
-    return (state_ >> 8) / 16777216.0;
-  }
-  double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
-
- private:
-  std::uint32_t state_;
-};
 
 // How much the sea may be ruffled at a point: the places where the windows put their labels
 // are kept calm so the text reads well: from 0.25 inside them to 1 a little way off.
@@ -79,16 +66,16 @@ void PaintSea(QPainter& p, int horizon, const CalmAreas& calm, std::uint32_t see
 
   // Long thin clouds, lit from below by the light over the horizon.
   {
-    Random clouds(seed ^ 0x51u);
+    Rng clouds(seed ^ 0x51u);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setClipRect(QRectF(0, 0, kCardWidth, horizon - 2));
     for (int i = 0; i < 26; ++i) {
-      const double y = clouds.Range(2, horizon - 4);
-      const double x = clouds.Range(-60, kCardWidth);
-      const double w = clouds.Range(40, 140);
-      const double h = clouds.Range(1.5, 4.0);
+      const double y = clouds.Uniform(2, horizon - 4);
+      const double x = clouds.Uniform(-60, kCardWidth);
+      const double w = clouds.Uniform(40, 140);
+      const double h = clouds.Uniform(1.5, 4.0);
       const double nearHorizon = y / horizon;
       QRadialGradient puff(QPointF(x + w / 2, y), w / 2);
       puff.setColorAt(0.0, QColor(170, 176, 186, static_cast<int>(20 + 40 * nearHorizon)));
@@ -103,12 +90,12 @@ void PaintSea(QPainter& p, int horizon, const CalmAreas& calm, std::uint32_t see
   p.fillRect(QRectF(0, horizon - 1, kCardWidth, 2), QColor(170, 180, 188, 120));
 
   p.setRenderHint(QPainter::Antialiasing);
-  Random rnd(seed);
+  Rng rnd(seed);
   for (int i = 0; i < 1500; ++i) {
     const double y = horizon + 2 + std::pow(rnd.Uniform(), 0.8) * (kCardHeight - horizon);
     const double depth = (y - horizon) / (kCardHeight - horizon);  // 0 far, 1 near
-    const double x = rnd.Range(-20, kCardWidth + 20);
-    const double len = (4 + 26 * depth) * rnd.Range(0.5, 1.5);
+    const double x = rnd.Uniform(-20, kCardWidth + 20);
+    const double len = (4 + 26 * depth) * rnd.Uniform(0.5, 1.5);
     const double rough = Ruffle(calm, QPointF(x, y));
     const bool crest = rnd.Uniform() < 0.45;
     const int alpha = static_cast<int>((crest ? 60 : 50) * rough * (0.5 + 0.5 * depth));
