@@ -14,7 +14,9 @@ std::mutex output_mutex;
 OutputState output_state = OutputState::NotTried;
 
 bool OpenLocked() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return false;
+  }
   // No format changes allowed: SDL converts to whatever the device wants, so what we mix is
   // always 44.1 kHz stereo 16-bit.
   if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kOutputChunkFrames, nullptr,

@@ -16,14 +16,20 @@ class Reader {
   bool AtEnd() const { return pos_ == size_; }
 
   std::optional<uint32_t> Bytes(int count) {
-    if (Left() < static_cast<size_t>(count)) return std::nullopt;
+    if (Left() < static_cast<size_t>(count)) {
+      return std::nullopt;
+    }
     uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | data_[pos_++];
+    for (int i = 0; i < count; ++i) {
+      value = (value << 8) | data_[pos_++];
+    }
     return value;
   }
 
   std::optional<uint8_t> Peek() const {
-    if (AtEnd()) return std::nullopt;
+    if (AtEnd()) {
+      return std::nullopt;
+    }
     return data_[pos_];
   }
 
@@ -32,15 +38,21 @@ class Reader {
     uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
       const auto byte = Bytes(1);
-      if (!byte) return std::nullopt;
+      if (!byte) {
+        return std::nullopt;
+      }
       value = (value << 7) | (*byte & 0x7F);
-      if ((*byte & 0x80) == 0) return value;
+      if ((*byte & 0x80) == 0) {
+        return value;
+      }
     }
     return std::nullopt;
   }
 
   bool Skip(uint32_t count) {
-    if (Left() < count) return false;
+    if (Left() < count) {
+      return false;
+    }
     pos_ += count;
     return true;
   }
@@ -61,9 +73,13 @@ TrackResult CheckTrack(Reader track) {
   // plays them.
   uint8_t running = 0;
   while (true) {
-    if (!track.Quantity()) return TrackResult::Bad;  // delta time
+    if (!track.Quantity()) {
+      return TrackResult::Bad;  // delta time
+    }
     const auto first = track.Peek();
-    if (!first) return TrackResult::Bad;
+    if (!first) {
+      return TrackResult::Bad;
+    }
     uint8_t status = *first;
     if (status & 0x80) {
       track.Skip(1);
@@ -76,11 +92,17 @@ TrackResult CheckTrack(Reader track) {
     if (status == 0xFF) {
       const auto type = track.Bytes(1);
       const auto length = track.Quantity();
-      if (!type || !length || !track.Skip(*length)) return TrackResult::Bad;
-      if (*type == 0x2F) return has_notes ? TrackResult::HasNotes : TrackResult::Silent;
+      if (!type || !length || !track.Skip(*length)) {
+        return TrackResult::Bad;
+      }
+      if (*type == 0x2F) {
+        return has_notes ? TrackResult::HasNotes : TrackResult::Silent;
+      }
     } else if (status == 0xF0 || status == 0xF7) {
       const auto length = track.Quantity();
-      if (!length || !track.Skip(*length)) return TrackResult::Bad;
+      if (!length || !track.Skip(*length)) {
+        return TrackResult::Bad;
+      }
     } else if (status >= 0xF1) {
       return TrackResult::Bad;  // system common and real-time messages have no place in a file
     } else {
@@ -89,10 +111,14 @@ TrackResult CheckTrack(Reader track) {
       uint8_t values[2] = {0, 0};
       for (int i = 0; i < count; ++i) {
         const auto value = track.Bytes(1);
-        if (!value || (*value & 0x80)) return TrackResult::Bad;
+        if (!value || (*value & 0x80)) {
+          return TrackResult::Bad;
+        }
         values[i] = static_cast<uint8_t>(*value);
       }
-      if (kind == 0x90 && values[1] != 0) has_notes = true;
+      if (kind == 0x90 && values[1] != 0) {
+        has_notes = true;
+      }
       running = status;
     }
   }
@@ -108,22 +134,30 @@ bool IsPlayableMidiFile(const QByteArray& data) {
     return false;
   }
   Reader header = file.Sub(*header_length);
-  if (!file.Skip(*header_length)) return false;
+  if (!file.Skip(*header_length)) {
+    return false;
+  }
   const auto format = header.Bytes(2);
   const auto tracks = header.Bytes(2);
   const auto division = header.Bytes(2);
   // Time-code division (top bit set) is not played by the renderer.
-  if (*format > 2 || *tracks == 0 || *division == 0 || (*division & 0x8000)) return false;
+  if (*format > 2 || *tracks == 0 || *division == 0 || (*division & 0x8000)) {
+    return false;
+  }
 
   bool has_notes = false;
   uint32_t found = 0;
   while (found < *tracks) {
     const auto type = file.Bytes(4);
     const auto length = file.Bytes(4);
-    if (!type || !length || file.Left() < *length) return false;
+    if (!type || !length || file.Left() < *length) {
+      return false;
+    }
     if (*type == 0x4D54726B /* MTrk */) {
       const TrackResult result = CheckTrack(file.Sub(*length));
-      if (result == TrackResult::Bad) return false;
+      if (result == TrackResult::Bad) {
+        return false;
+      }
       has_notes = has_notes || result == TrackResult::HasNotes;
       ++found;
     }

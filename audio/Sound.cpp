@@ -33,7 +33,9 @@ void TsndThread::Stop() {
 }
 
 void TsndThread::Wake() {
-  if (!wake_pending_.exchange(true)) wake_.release();
+  if (!wake_pending_.exchange(true)) {
+    wake_.release();
+  }
 }
 
 void TsndThread::Sleep() {
@@ -49,7 +51,9 @@ void TsndThread::Execute() {
     // One exchange: a request stored while the previous sound was starting stays for this
     // pass instead of being wiped out.
     const uint8_t taken = SoundRequest.exchange(0);
-    if (taken != 0) player_.Play(taken == 1 ? SoundKind::Hit : SoundKind::Miss);
+    if (taken != 0) {
+      player_.Play(taken == 1 ? SoundKind::Hit : SoundKind::Miss);
+    }
     Sleep();
   }
 }
@@ -58,29 +62,43 @@ MixerShotPlayer::MixerShotPlayer(WaveSource source) : source_(std::move(source))
 
 MixerShotPlayer::~MixerShotPlayer() {
   for (Mix_Chunk* chunk : chunks_) {
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
+    if (chunk != nullptr) {
+      Mix_FreeChunk(chunk);
+    }
   }
 }
 
 void MixerShotPlayer::Load() {
   loaded_ = true;
-  if (!OpenAudioOutput()) return;
+  if (!OpenAudioOutput()) {
+    return;
+  }
   const char* names[] = {"HIT", "MISS"};
   for (size_t i = 0; i < chunks_.size(); ++i) {
     const QByteArray wave = source_ ? source_(names[i]) : QByteArray();
-    if (wave.isEmpty()) continue;
+    if (wave.isEmpty()) {
+      continue;
+    }
     // The chunk is decoded into a buffer of its own, so the bytes need not outlive the call.
     SDL_RWops* rw = SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
-    if (rw != nullptr) chunks_[i] = Mix_LoadWAV_RW(rw, 1);
+    if (rw != nullptr) {
+      chunks_[i] = Mix_LoadWAV_RW(rw, 1);
+    }
   }
 }
 
 void MixerShotPlayer::Play(SoundKind sound) {
-  if (sound == SoundKind::None) return;
-  if (!loaded_) Load();
+  if (sound == SoundKind::None) {
+    return;
+  }
+  if (!loaded_) {
+    Load();
+  }
   Mix_Chunk* chunk = chunks_[sound == SoundKind::Hit ? 0 : 1];
   // Playing on the shot channel halts whatever shot sound is still playing there.
-  if (chunk != nullptr) Mix_PlayChannel(kShotChannel, chunk, 0);
+  if (chunk != nullptr) {
+    Mix_PlayChannel(kShotChannel, chunk, 0);
+  }
 }
 
 }  // namespace zelkor::audio

@@ -19,7 +19,7 @@ namespace {
 constexpr double kMusicGain = 0.5;
 // A music file is a few kilobytes; anything past this is not one, and reading it would hold
 // up the start.
-constexpr qint64 kMaxMidiFileSize = 4 * 1024 * 1024;
+constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;
 
 // The open music. The mutex is shared by the user-interface thread and the audio callback;
 // neither takes the output's own lock while holding it.
@@ -46,8 +46,12 @@ void DeletePlayerLocked() {
 
 void ReleaseLocked() {
   DeletePlayerLocked();
-  if (music.synth != nullptr) delete_fluid_synth(music.synth);
-  if (music.settings != nullptr) delete_fluid_settings(music.settings);
+  if (music.synth != nullptr) {
+    delete_fluid_synth(music.synth);
+  }
+  if (music.settings != nullptr) {
+    delete_fluid_settings(music.settings);
+  }
   music.synth = nullptr;
   music.settings = nullptr;
   music.piece.clear();
@@ -57,7 +61,9 @@ void ReleaseLocked() {
 // The piece has ended once its last event has played. The renderer itself reports the end
 // only after every note has died away, which for a note that is never released is never.
 bool PlayHasEndedLocked() {
-  if (fluid_player_get_status(music.player) == FLUID_PLAYER_DONE) return true;
+  if (fluid_player_get_status(music.player) == FLUID_PLAYER_DONE) {
+    return true;
+  }
   // The length is known once the first buffer has loaded the piece.
   const int length = fluid_player_get_total_ticks(music.player);
   return length > 0 && fluid_player_get_current_tick(music.player) >= length;
@@ -81,7 +87,9 @@ void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
   }
   // The callback only changes at open and close, both of which wait for this function to
   // return before they touch it.
-  if (ended && music.notify) music.notify();
+  if (ended && music.notify) {
+    music.notify();
+  }
 }
 
 void SilenceSynthLog() {
@@ -95,7 +103,9 @@ void SilenceSynthLog() {
 
 QByteArray ReadPiece(const std::string& file) {
   QFile in(QString::fromStdString(file));
-  if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxMidiFileSize) return {};
+  if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxMidiFileSize) {
+    return {};
+  }
   return in.read(kMaxMidiFileSize);
 }
 
@@ -111,7 +121,9 @@ bool LoadSoundfontLocked(const std::vector<std::string>& soundfonts) {
 
 bool CreateSynthLocked(const std::vector<std::string>& soundfonts) {
   music.settings = new_fluid_settings();
-  if (music.settings == nullptr) return false;
+  if (music.settings == nullptr) {
+    return false;
+  }
   fluid_settings_setnum(music.settings, "synth.sample-rate", kOutputRate);
   fluid_settings_setnum(music.settings, "synth.gain", kMusicGain);
   // Samples are read when an instrument is first chosen, so a large soundfont does not hold
@@ -133,7 +145,9 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
   SilenceSynthLog();
   music.notify = std::move(notify);
   QByteArray piece = ReadPiece(file);
-  if (!IsPlayableMidiFile(piece) || !OpenAudioOutput()) return false;
+  if (!IsPlayableMidiFile(piece) || !OpenAudioOutput()) {
+    return false;
+  }
   {
     std::lock_guard lock(music.mutex);
     if (!CreateSynthLocked(soundfonts)) {
@@ -149,14 +163,18 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
 
 bool MidiPlay() {
   std::lock_guard lock(music.mutex);
-  if (music.synth == nullptr) return false;
+  if (music.synth == nullptr) {
+    return false;
+  }
   // A fresh player for every play: it always starts at the first event, and no note of the
   // previous play keeps sounding into it.
   DeletePlayerLocked();
   music.playing = false;
   fluid_synth_system_reset(music.synth);
   music.player = new_fluid_player(music.synth);
-  if (music.player == nullptr) return false;
+  if (music.player == nullptr) {
+    return false;
+  }
   if (fluid_player_add_mem(music.player, music.piece.constData(),
                            static_cast<size_t>(music.piece.size())) != FLUID_OK ||
       fluid_player_play(music.player) != FLUID_OK) {
@@ -169,7 +187,9 @@ bool MidiPlay() {
 
 bool MidiStop() {
   std::lock_guard lock(music.mutex);
-  if (music.synth == nullptr) return false;
+  if (music.synth == nullptr) {
+    return false;
+  }
   music.playing = false;
   DeletePlayerLocked();
   fluid_synth_all_sounds_off(music.synth, -1);
@@ -192,7 +212,9 @@ std::vector<std::string> SoundfontCandidates() {
   std::vector<std::string> candidates;
   const QByteArray listed = qgetenv("SDL_SOUNDFONTS");
   for (const QByteArray& path : QByteArray(listed).replace(';', ':').split(':')) {
-    if (!path.isEmpty()) candidates.push_back(path.toStdString());
+    if (!path.isEmpty()) {
+      candidates.push_back(path.toStdString());
+    }
   }
   for (const char* path :
        {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",

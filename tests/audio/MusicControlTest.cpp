@@ -199,13 +199,17 @@ TEST(MusicControl, FollowsTheStateTable) {
        {false}},
       {"close when unavailable: nothing", From::Unavailable, {kClose}, {}, false, true, {}},
   };
-  for (const Case& c : cases) RunCase(c);
+  for (const Case& c : cases) {
+    RunCase(c);
+  }
 }
 
 class EventCounter : public QObject {
  public:
   bool event(QEvent* e) override {
-    if (e->type() == MciNotifyEvent()) ++notices;
+    if (e->type() == MciNotifyEvent()) {
+      ++notices;
+    }
     return QObject::event(e);
   }
   int notices = 0;

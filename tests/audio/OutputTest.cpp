@@ -27,6 +27,7 @@
 // SDL keeps a small thread-local block for every thread not its own that calls it (here the
 // shot-sound worker) and never frees it. The suppression file says the same, but this test
 // must also pass where the runner does not hand it over.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook has this name.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
 
 namespace zelkor::audio {
@@ -37,12 +38,16 @@ using namespace testing;
 
 constexpr size_t kRate = kOutputRate;
 constexpr size_t Frames(double seconds) { return static_cast<size_t>(seconds * kRate); }
+// Two buffers: what may still hold the sound from before a start or a stop.
+constexpr size_t kSettle = 2 * size_t{kOutputChunkFrames};
 
 // Waits for something the audio thread brings about, polling what it has written.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
   const auto give_up = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
+    if (std::chrono::steady_clock::now() > give_up) {
+      return false;
+    }
     std::this_thread::sleep_for(2ms);
   }
   return true;
@@ -59,9 +64,13 @@ std::vector<int16_t> Tone(double seconds, double hertz, double amplitude, double
 
 double Rms(const std::vector<int16_t>& samples, size_t from, size_t to) {
   to = std::min(to, samples.size());
-  if (from >= to) return 0;
+  if (from >= to) {
+    return 0;
+  }
   double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  for (size_t i = from; i < to; ++i) {
+    sum += static_cast<double>(samples[i]) * samples[i];
+  }
   return std::sqrt(sum / static_cast<double>(to - from));
 }
 
@@ -82,12 +91,14 @@ class DiskOutput : public ::testing::Test {
     MidiClose();
     CloseAudioOutput();
     std::remove(output_.c_str());
-    for (const std::string& file : files_) std::remove(file.c_str());
+    for (const std::string& file : files_) {
+      std::remove(file.c_str());
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
   std::string WriteFile(const std::string& suffix, const QByteArray& data) {
-    const std::string path = dir_ + suffix;
+    std::string path = dir_ + suffix;
     std::ofstream(path, std::ios::binary).write(data.constData(), data.size());
     files_.push_back(path);
     return path;
@@ -103,7 +114,9 @@ class DiskOutput : public ::testing::Test {
     std::ifstream in(output_, std::ios::binary);
     std::vector<int16_t> left;
     int16_t frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
+      left.push_back(frame[0]);
+    }
     return left;
   }
 
@@ -191,7 +204,7 @@ TEST_F(DiskOutput, MusicEndsIsRestartedByTheNoticeAndSoundsAgain) {
   const std::vector<int16_t> out = Written();
   EXPECT_GT(Rms(out, 0, restart), 50);
   // Past the first buffer after the restart: the new note, not the end of the old one.
-  EXPECT_GT(Rms(out, restart + 2 * kOutputChunkFrames, second_end), 50);
+  EXPECT_GT(Rms(out, restart + kSettle, second_end), 50);
 }
 
 TEST_F(DiskOutput, PieceWhoseLastNoteNeverEndsStillEnds) {
@@ -231,9 +244,9 @@ TEST_F(DiskOutput, PlayAfterAStopStartsFromTheBeginningAndTheStopPostsNoNotice) 
   EXPECT_GE(ended - replay, Frames(0.5));
 
   const std::vector<int16_t> out = Written();
-  const double playing = Rms(out, first + 2 * kOutputChunkFrames, stopped);
+  const double playing = Rms(out, first + kSettle, stopped);
   EXPECT_GT(playing, 50);
-  EXPECT_LT(Rms(out, stopped + 2 * kOutputChunkFrames, stopped + Frames(0.2)), playing / 10)
+  EXPECT_LT(Rms(out, stopped + kSettle, stopped + Frames(0.2)), playing / 10)
       << "the stop silences the music";
 }
 

@@ -12,20 +12,26 @@ namespace zelkor::audio::testing {
 
 inline QByteArray Be(uint32_t value, int bytes) {
   QByteArray out;
-  for (int i = bytes - 1; i >= 0; --i) out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+  for (int i = bytes - 1; i >= 0; --i) {
+    out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+  }
   return out;
 }
 
 inline QByteArray Le(uint32_t value, int bytes) {
   QByteArray out;
-  for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+  for (int i = 0; i < bytes; ++i) {
+    out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+  }
   return out;
 }
 
 // A variable-length quantity as the MIDI file format writes it.
 inline QByteArray Vlq(uint32_t value) {
   QByteArray out(1, static_cast<char>(value & 0x7F));
-  while ((value >>= 7) != 0) out.prepend(static_cast<char>(0x80 | (value & 0x7F)));
+  while ((value >>= 7) != 0) {
+    out.prepend(static_cast<char>(0x80 | (value & 0x7F)));
+  }
   return out;
 }
 
@@ -42,7 +48,9 @@ class Track {
  public:
   Track& Event(uint32_t delta, std::initializer_list<uint8_t> bytes) {
     body_ += Vlq(delta);
-    for (uint8_t b : bytes) body_.append(static_cast<char>(b));
+    for (uint8_t b : bytes) {
+      body_.append(static_cast<char>(b));
+    }
     return *this;
   }
   Track& NoteOn(uint32_t delta, uint8_t key) { return Event(delta, {0x90, key, 100}); }
@@ -64,8 +72,9 @@ constexpr uint32_t kTicksPerSecond = 960;
 // A complete RIFF WAVE file of 16-bit stereo PCM at the output's rate, both channels the same.
 inline QByteArray WaveFile(const std::vector<int16_t>& samples, uint32_t rate = 44100) {
   QByteArray data;
-  for (int16_t s : samples)
+  for (int16_t s : samples) {
     data += Le(static_cast<uint16_t>(s), 2) + Le(static_cast<uint16_t>(s), 2);
+  }
   const QByteArray format =
       Le(1, 2) + Le(2, 2) + Le(rate, 4) + Le(rate * 4, 4) + Le(4, 2) + Le(16, 2);
   const QByteArray body = QByteArray("WAVE") + QByteArray("fmt ") + Le(16, 4) + format +

@@ -74,7 +74,9 @@ TEST(TsndThread, NewerRequestReplacesOneNotYetTaken) {
     player.Entered();
     // Many shots while the worker is busy: only the last is pending, and the many wake-ups
     // make one more pass, not one each.
-    for (int i = 0; i < 50; ++i) worker.Request(i % 2 == 0 ? kMiss : kHit);
+    for (int i = 0; i < 50; ++i) {
+      worker.Request(i % 2 == 0 ? kMiss : kHit);
+    }
     worker.Request(kMiss);
     worker.Request(kHit);
     player.LetGo();
