@@ -16,7 +16,7 @@ namespace zelkor::audio {
 namespace {
 
 // Well below the shot sounds, which play at full level on top of the music.
-constexpr double kMusicGain = 0.5;
+constexpr double kMusicGain = 0.4;
 // A music file is a few kilobytes; anything past this is not one, and reading it would hold
 // up the start.
 constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;

@@ -250,6 +250,29 @@ TEST_F(DiskOutput, PlayAfterAStopStartsFromTheBeginningAndTheStopPostsNoNotice) 
       << "the stop silences the music";
 }
 
+TEST_F(DiskOutput, MusicStaysWellBelowTheShotSounds) {
+  // The loudest the music gets: a chord of four notes at full velocity, on a piano and on a
+  // brass section together.
+  Track chord;
+  chord.Event(0, {0xC0, 0}).Event(0, {0xC1, 61});
+  for (uint8_t key : {48, 55, 60, 64}) {
+    chord.Event(0, {0x90, key, 127}).Event(0, {0x91, key, 127});
+  }
+  std::binary_semaphore ended(0);
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); },
+                       WriteFile(".mid", MidiFile(chord.End(kTicksPerSecond / 2)))));
+  const size_t start = FramesWritten();
+  ASSERT_TRUE(MidiPlay());
+  ASSERT_TRUE(ended.try_acquire_for(5s));
+  const std::vector<int16_t> out = Written();
+  const double loudest = Rms(out, start + kSettle, out.size());
+  EXPECT_GT(loudest, 300) << "the music is still heard";
+  // The shot sounds play at full level, near a fifth of full scale in RMS; even this chord
+  // stays an eighth (-18 dBFS) or less, a few decibels under them. Ordinary music is far
+  // quieter.
+  EXPECT_LT(loudest, 32768.0 / 8);
+}
+
 TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   const std::string midi = WriteFile(".mid", ShortPiece());
   const std::string text = WriteFile(".txt", "not music\n");
