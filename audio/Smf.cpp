@@ -1,5 +1,6 @@
 #include "audio/Smf.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -65,26 +66,32 @@ class Reader {
   size_t pos_ = 0;
 };
 
-enum class TrackResult { Bad, Silent, HasNotes };
-
-TrackResult CheckTrack(Reader track) {
+// What a well-formed track holds: whether any note sounds, and its length in ticks.
+struct TrackSummary {
   bool has_notes = false;
+  uint64_t ticks = 0;
+};
+
+std::optional<TrackSummary> CheckTrack(Reader track) {
+  TrackSummary summary;
   // Kept across meta and system-exclusive events: many files rely on that, and the renderer
   // plays them.
   uint8_t running = 0;
   while (true) {
-    if (!track.Quantity()) {
-      return TrackResult::Bad;  // delta time
+    const auto delta = track.Quantity();
+    if (!delta) {
+      return std::nullopt;
     }
+    summary.ticks += *delta;
     const auto first = track.Peek();
     if (!first) {
-      return TrackResult::Bad;
+      return std::nullopt;
     }
     uint8_t status = *first;
     if (status & 0x80) {
       track.Skip(1);
     } else if (running == 0) {
-      return TrackResult::Bad;  // data byte with no status to run on
+      return std::nullopt;  // data byte with no status to run on
     } else {
       status = running;
     }
@@ -93,18 +100,18 @@ TrackResult CheckTrack(Reader track) {
       const auto type = track.Bytes(1);
       const auto length = track.Quantity();
       if (!type || !length || !track.Skip(*length)) {
-        return TrackResult::Bad;
+        return std::nullopt;
       }
       if (*type == 0x2F) {
-        return has_notes ? TrackResult::HasNotes : TrackResult::Silent;
+        return summary;
       }
     } else if (status == 0xF0 || status == 0xF7) {
       const auto length = track.Quantity();
       if (!length || !track.Skip(*length)) {
-        return TrackResult::Bad;
+        return std::nullopt;
       }
     } else if (status >= 0xF1) {
-      return TrackResult::Bad;  // system common and real-time messages have no place in a file
+      return std::nullopt;  // system common and real-time messages have no place in a file
     } else {
       const int kind = status & 0xF0;
       const int count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
@@ -112,12 +119,12 @@ TrackResult CheckTrack(Reader track) {
       for (int i = 0; i < count; ++i) {
         const auto value = track.Bytes(1);
         if (!value || (*value & 0x80)) {
-          return TrackResult::Bad;
+          return std::nullopt;
         }
         values[i] = static_cast<uint8_t>(*value);
       }
       if (kind == 0x90 && values[1] != 0) {
-        has_notes = true;
+        summary.has_notes = true;
       }
       running = status;
     }
@@ -145,7 +152,7 @@ bool IsPlayableMidiFile(const QByteArray& data) {
     return false;
   }
 
-  bool has_notes = false;
+  TrackSummary piece;
   uint32_t found = 0;
   while (found < *tracks) {
     const auto type = file.Bytes(4);
@@ -154,16 +161,18 @@ bool IsPlayableMidiFile(const QByteArray& data) {
       return false;
     }
     if (*type == 0x4D54726B /* MTrk */) {
-      const TrackResult result = CheckTrack(file.Sub(*length));
-      if (result == TrackResult::Bad) {
+      const auto track = CheckTrack(file.Sub(*length));
+      if (!track) {
         return false;
       }
-      has_notes = has_notes || result == TrackResult::HasNotes;
+      piece.has_notes = piece.has_notes || track->has_notes;
+      piece.ticks = std::max(piece.ticks, track->ticks);
       ++found;
     }
     file.Skip(*length);  // chunks of unknown types are skipped, as the format asks
   }
-  return has_notes;
+  // A piece of no length would be restarted at every buffer of the output.
+  return piece.has_notes && piece.ticks > 0;
 }
 
 }  // namespace zelkor::audio
