@@ -210,12 +210,15 @@ bool MidiClose() {
 
 std::vector<std::string> SoundfontCandidates() {
   std::vector<std::string> candidates;
+  // As with SDL_mixer itself, a soundfont list in SDL_SOUNDFONTS replaces the system's
+  // soundfonts rather than coming before them: a player who names one gets that one or none.
   const QByteArray listed = qgetenv("SDL_SOUNDFONTS");
   for (const QByteArray& path : QByteArray(listed).replace(';', ':').split(':')) {
     if (!path.isEmpty()) {
       candidates.push_back(path.toStdString());
     }
   }
+  if (!candidates.empty()) return candidates;
   for (const char* path :
        {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
         "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {

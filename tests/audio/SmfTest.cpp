@@ -94,11 +94,15 @@ TEST_F(SoundfontSearch, TriesTheSystemSoundfontsWhenTheVariableIsUnset) {
   EXPECT_EQ(SoundfontCandidates(), kDebianSoundfonts);
 }
 
-TEST_F(SoundfontSearch, TriesTheVariablesEntriesFirst) {
+TEST_F(SoundfontSearch, TheVariablesEntriesReplaceTheSystemSoundfonts) {
   setenv("SDL_SOUNDFONTS", "/a/one.sf2::/b/two.sf3;/c/three.sf2", 1);
-  std::vector<std::string> expected = {"/a/one.sf2", "/b/two.sf3", "/c/three.sf2"};
-  expected.insert(expected.end(), kDebianSoundfonts.begin(), kDebianSoundfonts.end());
+  const std::vector<std::string> expected = {"/a/one.sf2", "/b/two.sf3", "/c/three.sf2"};
   EXPECT_EQ(SoundfontCandidates(), expected);
+}
+
+TEST_F(SoundfontSearch, AnEmptyVariableCountsAsUnset) {
+  setenv("SDL_SOUNDFONTS", "", 1);
+  EXPECT_EQ(SoundfontCandidates(), kDebianSoundfonts);
 }
 
 }  // namespace
