@@ -289,19 +289,21 @@ void GameIcon(QPainter& p, double s) {
   p.drawLine(QPointF(sight.right() + tick * 0.6, c.y()), QPointF(sight.right() - tick, c.y()));
 }
 
-// The three sibling games: an anchor, a fish in a square of sea, and a lifebuoy.
-void Anchor(QPainter& p, double s) {
-  const QColor c(30, 50, 110);
-  p.setPen(QPen(c, Line(s) * 1.3, Qt::SolidLine, Qt::RoundCap));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QRectF(s * 0.41, s * 0.04, s * 0.18, s * 0.18));
-  p.drawLine(QPointF(s * 0.5, s * 0.22), QPointF(s * 0.5, s * 0.9));
-  p.drawLine(QPointF(s * 0.3, s * 0.34), QPointF(s * 0.7, s * 0.34));
-  p.drawArc(QRectF(s * 0.12, s * 0.34, s * 0.76, s * 0.58), 180 * 16, 180 * 16);
-  p.setPen(Qt::NoPen);
-  p.setBrush(c);
-  p.drawPolygon(QPolygonF({{s * 0.06, s * 0.58}, {s * 0.2, s * 0.6}, {s * 0.1, s * 0.72}}));
-  p.drawPolygon(QPolygonF({{s * 0.94, s * 0.58}, {s * 0.8, s * 0.6}, {s * 0.9, s * 0.72}}));
+// The three sibling games: a sailing boat, a fish in a square of sea, and a lifebuoy.
+void Sailboat(QPainter& p, double s) {
+  p.setPen(QPen(QColor(60, 40, 20), Line(s) * 0.5));
+  QLinearGradient sail(s * 0.2, 0, s * 0.5, 0);
+  sail.setColorAt(0, QColor(255, 255, 255));
+  sail.setColorAt(1, QColor(210, 220, 236));
+  p.setBrush(sail);
+  p.drawPolygon(QPolygonF({{s * 0.5, s * 0.04}, {s * 0.5, s * 0.66}, {s * 0.1, s * 0.66}}));
+  p.setBrush(QColor(230, 60, 40));
+  p.drawPolygon(QPolygonF({{s * 0.56, s * 0.14}, {s * 0.56, s * 0.66}, {s * 0.84, s * 0.66}}));
+  p.setBrush(QColor(120, 70, 30));
+  p.drawPolygon(QPolygonF(
+      {{s * 0.04, s * 0.7}, {s * 0.96, s * 0.7}, {s * 0.8, s * 0.88}, {s * 0.18, s * 0.88}}));
+  p.setPen(QPen(QColor(40, 110, 200), Line(s) * 1.1, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(s * 0.04, s * 0.95), QPointF(s * 0.96, s * 0.95));
 }
 
 void FishTile(QPainter& p, double s) {
@@ -342,7 +344,7 @@ QImage DrawGameIcon(int size) { return Draw(GameIcon, size); }
 
 void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdrop) {
   const Motif menu[10] = {Page,     PauseBars, Trophy,   RedCross, Book, WindowOverGlobe,
-                          GameIcon, Anchor,    FishTile, Lifebuoy};
+                          GameIcon, Sailboat,  FishTile, Lifebuoy};
   for (int i = 0; i < 10; ++i)
     sink.AddImage("LAYOUT", QString("TFRMMAIN.imlButtons.%1").arg(i), Draw(menu[i], 16));
 
