@@ -97,7 +97,11 @@ QImage AboutPicture(bool pressed) {
   Over(image, Supersample(21, 21, kFine, [&](QPainter& p) {
          const QPainterPath mark =
              TextIn("?", PixelFont("DejaVu Sans", 60), QRectF(6.5 + d, 3.5 + d, 7.5, 13));
-         if (!pressed) p.fillPath(mark.translated(1.2, 1.2), QColor(0, 0, 30, 220));
+         if (!pressed) {
+           p.setPen(QPen(QColor(0, 0, 24, 230), 1.2));
+           p.setBrush(QColor(0, 0, 24, 230));
+           p.drawPath(mark.translated(1.3, 1.3));
+         }
          p.fillPath(mark, pressed ? QColor(196, 200, 214) : QColor(255, 255, 255));
        }));
   return image;

@@ -47,16 +47,17 @@ void PaintSubmarine(QPainter& p) {
   sail.closeSubpath();
   const QPainterPath planes =
       Polygon({{16.0, 26.4}, {17.0, 25.4}, {35.0, 25.4}, {36.0, 26.4}, {35.0, 27.0}, {17.0, 27.0}});
-  const QPainterPath mast = Rect(24.6, 3.0, 25.8, 22);
-  const QPainterPath bar = Rect(21.4, 6.8, 29.0, 7.9);
-  QPainterPath scope = Rect(27.9, 10.6, 28.8, 22);
-  scope.addRect(QRectF(27.7, 9.4, 2.2, 1.5));
+  const QPainterPath mast = Rect(24.8, 2.6, 25.7, 22);
+  const QPainterPath bar = Rect(22.2, 7.0, 28.3, 7.9);
+  QPainterPath scope = Rect(28.4, 11.4, 29.2, 22);
+  scope.addRect(QRectF(28.2, 10.2, 2.0, 1.4));
+  scope.addRect(QRectF(21.8, 13.5, 0.7, 8.5));  // a whip aerial
   const QPainterPath rudder = Polygon({{1.2, 38.0}, {0.6, 34.0}, {2.4, 34.0}, {4.4, 37.0}});
 
   const QPainterPath body =
       hull.united(sail).united(planes).united(mast).united(bar).united(scope).united(rudder);
   // The pale cyan rim keeps the black boat readable on dark water.
-  p.setPen(QPen(QColor(160, 236, 246), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(QColor(160, 236, 246), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(body);
   QLinearGradient shade(0, 21, 0, kWaterline);
@@ -81,6 +82,8 @@ void PaintSubmarine(QPainter& p) {
     p.drawRect(QRectF(x, 37.2, 1.1, 0.5));
   }
 }
+
+}  // namespace
 
 // A grey warship, bow to the right: raked bow, a tall bridge tower with a tripod mast, a
 // raked funnel and a gun turret fore and aft.
@@ -136,6 +139,8 @@ void PaintWarship(QPainter& p) {
     p.drawEllipse(QPointF(x, 36.6), 0.55, 0.55);
   }
 }
+
+namespace {
 
 // Flames licking up from the deck and smoke rolling off them. Each tongue is a drop of fire,
 // white-yellow at its root, orange further up, fading out at its red tip.
