@@ -247,11 +247,12 @@ void GameIcon(QPainter& p, double s) {
   QLinearGradient sky(0, 0, 0, horizon);
   sky.setColorAt(0, QColor(150, 170, 192));
   sky.setColorAt(1, QColor(214, 218, 222));
-  p.fillRect(QRectF(0, 0, s, horizon), sky);
   QLinearGradient sea(0, horizon, 0, s);
   sea.setColorAt(0, QColor(122, 134, 146));
   sea.setColorAt(1, QColor(70, 82, 96));
-  p.fillRect(QRectF(0, horizon, s, s - horizon), sea);
+  // The sea under the whole square first, so no seam lets the background through.
+  p.fillRect(QRectF(0, 0, s, s), sea);
+  p.fillRect(QRectF(0, 0, s, horizon), sky);
   if (s >= 48) {
     // Streaks of cloud and lines of chop, where there are pixels enough to show them.
     p.setPen(Qt::NoPen);
