@@ -47,11 +47,10 @@ void PaintSubmarine(QPainter& p) {
   sail.closeSubpath();
   const QPainterPath planes =
       Polygon({{16.0, 26.4}, {17.0, 25.4}, {35.0, 25.4}, {36.0, 26.4}, {35.0, 27.0}, {17.0, 27.0}});
-  const QPainterPath mast = Rect(24.8, 2.6, 25.7, 22);
-  const QPainterPath bar = Rect(22.2, 7.0, 28.3, 7.9);
-  QPainterPath scope = Rect(28.4, 11.4, 29.2, 22);
-  scope.addRect(QRectF(28.2, 10.2, 2.0, 1.4));
-  scope.addRect(QRectF(21.8, 13.5, 0.7, 8.5));  // a whip aerial
+  const QPainterPath mast = Rect(24.5, 2.6, 25.7, 22);
+  const QPainterPath bar = Rect(21.8, 7.0, 28.4, 8.0);
+  QPainterPath scope = Rect(28.3, 12.4, 29.3, 22);
+  scope.addRect(QRectF(28.1, 11.2, 2.2, 1.5));
   const QPainterPath rudder = Polygon({{1.2, 38.0}, {0.6, 34.0}, {2.4, 34.0}, {4.4, 37.0}});
 
   const QPainterPath body =
@@ -159,10 +158,10 @@ void PaintFire(QPainter& p, std::initializer_list<Flame> flames, std::uint32_t s
                       std::max(4.5, f.base - up));
       const double r = f.width * (0.6 + 0.2 * i) + rng.Uniform(0, 0.8);
       QRadialGradient g(c, r);
-      const int alpha = 150 - 40 * i;
-      g.setColorAt(0, QColor(58, 54, 52, alpha));
-      g.setColorAt(0.6, QColor(70, 66, 64, alpha / 2));
-      g.setColorAt(1, QColor(80, 76, 74, 0));
+      const int alpha = 130 - 40 * i;
+      g.setColorAt(0, QColor(64, 64, 68, alpha));
+      g.setColorAt(0.55, QColor(78, 78, 82, alpha * 2 / 5));
+      g.setColorAt(1, QColor(90, 90, 94, 0));
       p.setBrush(g);
       p.drawEllipse(c, r, r * 0.85);
     }
