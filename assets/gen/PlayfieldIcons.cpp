@@ -160,6 +160,14 @@ void WindowOverGlobe(QPainter& p, double s) {
       QRectF(win.left() + s * 0.06, win.top() + win.height() * 0.45, win.width() * 0.6, s * 0.05));
 }
 
+// The hover picture of the Our games button keeps its bottom three rows and right column for a
+// light band; the motif stays clear of them.
+void WindowOverGlobeAboveBand(QPainter& p, double s) {
+  const double room = s - 3;
+  p.scale(room / s, room / s);
+  WindowOverGlobe(p, s);
+}
+
 void PlayTriangle(QPainter& p, double s) {
   QPainterPath tri;
   tri.moveTo(s * 0.24, s * 0.1);
@@ -381,7 +389,7 @@ void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdr
                                  {"btnMusic", MusicNote, MusicNotesSharp},
                                  {"btnHighScore", TableSheet, TableSheet},
                                  {"btnAbout", Book, Book},
-                                 {"btnOurGames", WindowOverGlobe, WindowOverGlobe}};
+                                 {"btnOurGames", WindowOverGlobe, WindowOverGlobeAboveBand}};
   for (const ButtonMotif& b : buttons) {
     const ButtonPlace* place = nullptr;
     for (const ButtonPlace& p : kButtons)
