@@ -162,8 +162,20 @@ QImage LedDigit(int digit) {
   Over(cell, Supersample(16, 21, kFine, [&](QPainter& p) {
          p.setPen(Qt::NoPen);
          for (int s = 0; s < 7; ++s) {
-           p.setBrush(lit(s) ? QColor(81, 198, 255) : QColor(48, 89, 107));
-           p.drawPolygon(segments[s]);
+           if (lit(s)) {
+             p.setBrush(QColor(81, 198, 255));
+             p.drawPolygon(segments[s]);
+             continue;
+           }
+           // Unlit bars are drawn slimmer, so the lit figure reads at a glance.
+           const QRectF b = segments[s].boundingRect();
+           const bool wide = b.width() > b.height();
+           QTransform slim;
+           slim.translate(b.center().x(), b.center().y());
+           slim.scale(wide ? 1.0 : 0.62, wide ? 0.62 : 1.0);
+           slim.translate(-b.center().x(), -b.center().y());
+           p.setBrush(QColor(48, 89, 107));
+           p.drawPolygon(slim.map(segments[s]));
          }
        }));
   // A white highlight in the middle of each lit bar, like its hot core.

@@ -65,6 +65,20 @@ QColor SeaAt(const Noise& waves, const Noise& swell, int x, int y) {
   return Mix(c, QColor(176, 188, 200), std::exp(-(y - kHorizon) / 9.0) * 0.85);
 }
 
+// A far-off coast on the left of the horizon, pale with distance, gives the sea its scale.
+void PaintCoast(QImage& sea, const Noise& hills) {
+  for (int x = 0; x < 260; ++x) {
+    const double fade = std::clamp((260 - x) / 90.0, 0.0, 1.0);
+    const double height = (2.0 + 13.0 * std::pow(hills.Fractal(x / 38.0, 0.5, 4), 1.6)) * fade;
+    for (int y = kHorizon - 16; y < kHorizon; ++y) {
+      const double cover = std::clamp(height - (kHorizon - 1 - y), 0.0, 1.0);
+      if (cover <= 0) continue;
+      const QColor land = Mix(QColor(112, 130, 148), QColor(146, 160, 176), (kHorizon - y) / 14.0);
+      sea.setPixel(x, y, Mix(QColor(sea.pixel(x, y)), land, cover * 0.85).rgb());
+    }
+  }
+}
+
 void PaintEllipses(QImage& sea) {
   QPainter p(&sea);
   p.setRenderHint(QPainter::Antialiasing);
@@ -91,6 +105,7 @@ SeaPicture DrawSea() {
     for (int x = 0; x < kSeaWidth; ++x)
       line[x] = (y < kHorizon ? SkyAt(streaks, detail, x, y) : SeaAt(waves, swell, x, y)).rgb();
   }
+  PaintCoast(sea, Noise(31));
   PaintEllipses(sea);
 
   // A dark bevel just inside the outline frames the shaped window against the desktop.
