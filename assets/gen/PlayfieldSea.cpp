@@ -1,7 +1,6 @@
 #include "assets/gen/PlayfieldSea.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 

@@ -33,17 +33,17 @@ QPainterPath Polygon(std::initializer_list<QPointF> points) {
 void PaintSubmarine(QPainter& p) {
   QPainterPath hull;
   hull.moveTo(1.2, kWaterline);
-  hull.lineTo(1.2, 38.2);
-  hull.cubicTo(4, 36.4, 8, 33.0, 14, 32.8);
-  hull.lineTo(40.0, 32.8);
-  hull.cubicTo(45.5, 32.9, 49.3, 36.0, 49.3, kWaterline);
+  hull.lineTo(1.2, 37.6);
+  hull.cubicTo(4, 35.6, 8, 32.2, 14, 32.0);
+  hull.lineTo(40.0, 32.0);
+  hull.cubicTo(45.8, 32.1, 49.4, 35.6, 49.4, kWaterline);
   hull.closeSubpath();
   QPainterPath sail;
-  sail.moveTo(19.0, 33.4);
+  sail.moveTo(19.0, 32.6);
   sail.lineTo(20.6, 21.4);
   sail.lineTo(28.6, 21.4);
   sail.cubicTo(30.6, 21.4, 31.6, 22.8, 31.9, 25.0);
-  sail.lineTo(33.4, 33.4);
+  sail.lineTo(33.4, 32.6);
   sail.closeSubpath();
   const QPainterPath planes =
       Polygon({{16.0, 26.4}, {17.0, 25.4}, {35.0, 25.4}, {36.0, 26.4}, {35.0, 27.0}, {17.0, 27.0}});
@@ -68,17 +68,17 @@ void PaintSubmarine(QPainter& p) {
   p.drawPath(body);
   // Sheen along the rounded back and the top of the tower.
   p.setBrush(QColor(104, 120, 132, 150));
-  p.drawPath(Rect(12, 33.3, 42, 34.0));
+  p.drawPath(Rect(12, 32.5, 42, 33.2));
   p.drawPath(Rect(21.2, 21.9, 28.8, 22.6));
   p.setBrush(QColor(80, 92, 104, 130));
   p.drawPath(Rect(17.2, 25.6, 35.0, 26.0));
   // Hatches and a faint line of limber holes along the hull.
   p.setBrush(QColor(60, 66, 74));
-  p.drawPath(Rect(10, 32.9, 12, 33.3));
-  p.drawPath(Rect(38, 32.9, 40, 33.3));
+  p.drawPath(Rect(10, 32.1, 12, 32.5));
+  p.drawPath(Rect(38, 32.1, 40, 32.5));
   for (double x = 8; x < 44; x += 2.4) {
     p.setBrush(QColor(46, 52, 60, 160));
-    p.drawRect(QRectF(x, 37.2, 1.1, 0.5));
+    p.drawRect(QRectF(x, 36.6, 1.1, 0.5));
   }
 }
 
