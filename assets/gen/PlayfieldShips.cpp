@@ -168,11 +168,12 @@ void PaintFire(QPainter& p, std::initializer_list<Flame> flames, std::uint32_t s
   }
   for (const Flame& f : flames) {
     // A warm glow on the ship around the root of the fire.
-    QRadialGradient glow(QPointF(f.x, f.base), f.width * 1.6);
-    glow.setColorAt(0, QColor(255, 150, 40, 150));
+    QRadialGradient glow(QPointF(f.x, f.base), f.width * 1.3);
+    glow.setColorAt(0, QColor(255, 170, 60, 120));
+    glow.setColorAt(0.6, QColor(255, 110, 30, 50));
     glow.setColorAt(1, QColor(255, 90, 20, 0));
     p.setBrush(glow);
-    p.drawEllipse(QPointF(f.x, f.base), f.width * 1.6, f.width * 1.1);
+    p.drawEllipse(QPointF(f.x, f.base), f.width * 1.3, f.width * 0.9);
     for (int layer = 0; layer < 2; ++layer) {
       const double s = layer == 0 ? 1.0 : 0.55;
       const double w = f.width * s, h = f.height * (layer == 0 ? 1.0 : 0.6);
@@ -220,17 +221,17 @@ QImage DrawFrame(int variant, bool hit) {
       PaintSubmarine(p);
       if (hit) {
         PaintScorch(p, {{12, 37}, {27, 30}, {38, 37}});
-        PaintFire(p, {{26.5, 27, 17, 6.5, -2.5}, {13, 35, 11, 6, -2}, {39, 35, 12, 6.5, -1.5}}, 7);
+        PaintFire(p, {{26.5, 27, 20, 7, -3}, {13, 34, 14, 6.5, -2.2}, {39, 34, 15, 7, -2}}, 7);
       }
     } else {
       PaintWarship(p);
       if (hit) {
         PaintScorch(p, {{10, 35}, {22, 30}, {33, 34}, {43, 35}});
         PaintFire(p,
-                  {{30, 21, 16, 7, -2.5},
-                   {18, 26, 13, 6, -2},
-                   {9, 32, 10, 5.5, -1.5},
-                   {41, 33, 11, 6, -1.5}},
+                  {{30, 21, 17, 7, -2.5},
+                   {18, 26, 15, 6.5, -2.2},
+                   {9, 32, 12, 6, -1.8},
+                   {41, 33, 13, 6.5, -1.8}},
                   9);
       }
     }
