@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "assets/gen/Paint.h"
@@ -391,9 +393,9 @@ void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdr
                                  {"btnAbout", Book, Book},
                                  {"btnOurGames", WindowOverGlobe, WindowOverGlobeAboveBand}};
   for (const ButtonMotif& b : buttons) {
-    const ButtonPlace* place = nullptr;
-    for (const ButtonPlace& p : kButtons)
-      if (QString(p.name) == b.name) place = &p;
+    const auto place =
+        std::find_if(std::begin(kButtons), std::end(kButtons),
+                     [&b](const ButtonPlace& p) { return QString(p.name) == b.name; });
     const QColor key = QColor::fromRgb(place->key);
     const QColor backdrop = buttonBackdrop(b.name);
     const QImage normal = FlattenOnKey(Draw(b.normal, 16), backdrop, key);
@@ -405,14 +407,15 @@ void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdr
         for (int x = 0; x < 32; ++x)
           if (y >= 29 || x == 31) hover.setPixel(x, y, qRgb(192, 192, 192));
     }
-    const QString prefix = QString("TFRMMAIN.%1.").arg(b.name);
-    sink.AddImage("LAYOUT", prefix + "NormalImage", normal);
-    sink.AddImage("LAYOUT", prefix + "MouseInImage", hover);
-    sink.AddImage("LAYOUT", prefix + "PressedImage", normal);
-    if (QString(b.name) == "btnClose") {
-      for (const char* which : {"NormalImage", "MouseInImage", "PressedImage"})
-        sink.AddImage("LAYOUT", QString("TFRMHOWTOPLAY.btnClose.") + which,
-                      QString(which) == "MouseInImage" ? hover : normal);
+    // The How-to-play window's close button shows the very same pictures.
+    const QStringList forms = QString(b.name) == "btnClose"
+                                  ? QStringList{"TFRMMAIN", "TFRMHOWTOPLAY"}
+                                  : QStringList{"TFRMMAIN"};
+    for (const QString& form : forms) {
+      const QString prefix = QString("%1.%2.").arg(form, b.name);
+      sink.AddImage("LAYOUT", prefix + "NormalImage", normal);
+      sink.AddImage("LAYOUT", prefix + "MouseInImage", hover);
+      sink.AddImage("LAYOUT", prefix + "PressedImage", normal);
     }
   }
 
