@@ -54,17 +54,15 @@ IniText::IniText(std::string_view bytes) {
     bom_ = kBom;
     bytes.remove_prefix(kBom.size());
   }
+  // A line ends at CR LF, LF or a lone CR, so no value ever holds a line break.
   while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    std::string_view text = bytes.substr(0, lf);
-    std::string_view end;
-    if (lf != std::string_view::npos) {
-      const bool cr = text.ends_with('\r');
-      end = bytes.substr(lf - (cr ? 1 : 0), cr ? 2 : 1);
-      if (cr) text.remove_suffix(1);
-    }
-    lines_.push_back({std::string(text), std::string(end)});
-    bytes.remove_prefix(text.size() + end.size());
+    const std::size_t stop = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    const std::size_t endSize = stop == bytes.size()                ? 0
+                                : bytes.substr(stop, 2) == kNewLine ? 2
+                                                                    : 1;
+    lines_.push_back(
+        {std::string(bytes.substr(0, stop)), std::string(bytes.substr(stop, endSize))});
+    bytes.remove_prefix(stop + endSize);
   }
 }
 

@@ -37,7 +37,7 @@ class IniText {
  private:
   struct Line {
     std::string Text;  // without its line ending
-    std::string End;   // "\r\n", "\n" or "" for a last line without one
+    std::string End;   // "\r\n", "\n", "\r", or "" for a last line without one
   };
   struct Found {
     std::size_t Section = 0;  // index of the section's heading line

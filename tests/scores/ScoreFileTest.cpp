@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         ReadCase{"EmptyValuesAreEmptyText", "[0]\nName=\nDate=\nScore=\nAccuracy= \n",
                  [](HighScores& t) { t[0] = Row("", "", "", ""); }},
+        ReadCase{"ALoneCarriageReturnEndsALine", "[0]\rName=Ann\rScore=4\r\n[1]\nScore=2",
+                 [](HighScores& t) {
+                   t[0].Name = "Ann";
+                   t[0].Score = "4";
+                   t[1].Score = "2";
+                 }},
         ReadCase{"MissingKeysKeepTheirDefaults", "[4]\r\nScore=9\r\n",
                  [](HighScores& t) { t[4].Score = "9"; }},
         ReadCase{"ByteOrderMarkAndNoLastLineEnd", "\xEF\xBB\xBF[0]\r\nName=Ann",
