@@ -54,37 +54,47 @@ IniText::IniText(std::string_view bytes) {
     bom_ = kBom;
     bytes.remove_prefix(kBom.size());
   }
+  buffer_ = bytes;
   // A line ends at CR LF, LF or a lone CR, so no value ever holds a line break.
-  while (!bytes.empty()) {
-    const std::size_t stop = std::min(bytes.find_first_of("\r\n"), bytes.size());
-    const std::size_t endSize = stop == bytes.size()                ? 0
-                                : bytes.substr(stop, 2) == kNewLine ? 2
-                                                                    : 1;
-    lines_.push_back(
-        {std::string(bytes.substr(0, stop)), std::string(bytes.substr(stop, endSize))});
-    bytes.remove_prefix(stop + endSize);
+  const std::string_view all = buffer_;
+  for (std::size_t begin = 0; begin < all.size();) {
+    const std::size_t stop = std::min(all.find_first_of("\r\n", begin), all.size());
+    const uint8_t endSize = stop == all.size() ? 0 : all.substr(stop, 2) == kNewLine ? 2 : 1;
+    const std::string_view text = all.substr(begin, stop - begin);
+    const Kind type = HeadingName(text) ? Kind::Heading : KeyName(text) ? Kind::Key : Kind::Other;
+    if (type != Kind::Other) {
+      lines_.push_back({begin, text.size(), type, endSize, endSize == 1 ? all[stop] : '\0'});
+    } else if (!lines_.empty() && lines_.back().Type == Kind::Other) {
+      lines_.back().Size += text.size() + endSize;
+    } else {
+      lines_.push_back({begin, text.size() + endSize, Kind::Other, 0, '\0'});
+    }
+    begin = stop + endSize;
   }
 }
 
 std::string IniText::Bytes() const {
-  std::size_t size = bom_.size();
-  for (const Line& line : lines_) size += line.Text.size() + line.End.size();
-  std::string bytes;
-  bytes.reserve(size);
-  bytes += bom_;
+  std::string bytes = bom_;
   for (const Line& line : lines_) {
-    bytes += line.Text;
-    bytes += line.End;
+    bytes += TextOf(line);
+    if (line.EndSize == 2) bytes += kNewLine;
+    if (line.EndSize == 1) bytes += line.End;
   }
   return bytes;
 }
 
+IniText::Line IniText::Appended(std::string_view text, Kind type) {
+  const std::size_t begin = buffer_.size();
+  buffer_ += text;
+  return {begin, text.size(), type, 2, '\0'};
+}
+
 std::optional<IniText::Found> IniText::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const auto name = HeadingName(lines_[i].Text);
-    if (!name || !SameName(*name, Trimmed(section))) continue;
+    if (lines_[i].Type != Kind::Heading) continue;
+    if (!SameName(*HeadingName(TextOf(lines_[i])), Trimmed(section))) continue;
     std::size_t end = i + 1;
-    while (end < lines_.size() && !HeadingName(lines_[end].Text)) ++end;
+    while (end < lines_.size() && lines_[end].Type != Kind::Heading) ++end;
     return Found{i, end};
   }
   return std::nullopt;
@@ -92,8 +102,9 @@ std::optional<IniText::Found> IniText::FindSection(std::string_view section) con
 
 std::optional<std::size_t> IniText::FindKey(const Found& section, std::string_view key) const {
   for (std::size_t i = section.Section + 1; i < section.End; ++i) {
-    const auto name = KeyName(lines_[i].Text);
-    if (name && SameName(*name, Trimmed(key))) return i;
+    if (lines_[i].Type == Kind::Key && SameName(*KeyName(TextOf(lines_[i])), Trimmed(key))) {
+      return i;
+    }
   }
   return std::nullopt;
 }
@@ -103,7 +114,7 @@ std::optional<std::string> IniText::Value(std::string_view section, std::string_
   if (!found) return std::nullopt;
   const auto line = FindKey(*found, key);
   if (!line) return std::nullopt;
-  return ReadValue(lines_[*line].Text);
+  return ReadValue(TextOf(lines_[*line]));
 }
 
 std::string IniText::StoredForm(std::string_view value) {
@@ -117,7 +128,13 @@ std::string IniText::StoredForm(std::string_view value) {
 }
 
 void IniText::EndLastLine() {
-  if (!lines_.empty() && lines_.back().End.empty()) lines_.back().End = kNewLine;
+  if (lines_.empty()) return;
+  Line& last = lines_.back();
+  const std::string_view text = TextOf(last);
+  // A run of other lines carries its own line ends.
+  const bool ended = last.EndSize > 0 || (last.Type == Kind::Other && !text.empty() &&
+                                          (text.back() == '\r' || text.back() == '\n'));
+  if (!ended) last.EndSize = 2;
 }
 
 void IniText::SetValue(std::string_view section, std::string_view key, std::string_view value) {
@@ -125,26 +142,30 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
   const auto found = FindSection(section);
   if (!found) {
     EndLastLine();
-    lines_.push_back({"[" + std::string(section) + "]", std::string(kNewLine)});
-    lines_.push_back({std::string(key) + "=" + stored, std::string(kNewLine)});
+    lines_.push_back(Appended("[" + std::string(section) + "]", Kind::Heading));
+    lines_.push_back(Appended(std::string(key) + "=" + stored, Kind::Key));
     return;
   }
-  if (const auto line = FindKey(*found, key)) {
-    std::string& text = lines_[*line].Text;
+  if (const auto index = FindKey(*found, key)) {
+    Line& line = lines_[*index];
+    const std::string_view text = TextOf(line);
     // A value that already reads the same keeps its bytes and its spacing.
     if (ReadValue(text) == value) return;
     // The blanks after "=" stay, so "Name = Old" becomes "Name = New".
-    const std::size_t start = text.find_first_not_of(kBlanks, text.find('=') + 1);
-    text.replace(std::min(start, text.size()), std::string::npos, stored);
+    const std::size_t start =
+        std::min(text.find_first_not_of(kBlanks, text.find('=') + 1), text.size());
+    const Line edited = Appended(std::string(text.substr(0, start)) + stored, Kind::Key);
+    line.Begin = edited.Begin;
+    line.Size = edited.Size;
     return;
   }
   std::size_t after = found->Section;
   for (std::size_t i = found->Section + 1; i < found->End; ++i) {
-    if (KeyName(lines_[i].Text)) after = i;
+    if (lines_[i].Type == Kind::Key) after = i;
   }
   if (after + 1 == lines_.size()) EndLastLine();
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1,
-                Line{std::string(key) + "=" + stored, std::string(kNewLine)});
+  const Line added = Appended(std::string(key) + "=" + stored, Kind::Key);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1, added);
 }
 
 }  // namespace zelkor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,20 +36,31 @@ class IniText {
   static std::string StoredForm(std::string_view value);
 
  private:
+  enum class Kind : uint8_t { Heading, Key, Other };
+  // A heading or key line, or a run of other lines (blank lines, comments, junk) that are
+  // never looked at. Texts live in buffer_, so a line costs a few bytes whatever it holds.
   struct Line {
-    std::string Text;  // without its line ending
-    std::string End;   // "\r\n", "\n", "\r", or "" for a last line without one
+    std::size_t Begin = 0;
+    std::size_t Size = 0;  // without the line end; a run of other lines includes theirs
+    Kind Type = Kind::Other;
+    uint8_t EndSize = 0;  // 0 (last line), 1 (CR or LF) or 2 (CR LF)
+    char End = 0;         // the end of size 1
   };
   struct Found {
     std::size_t Section = 0;  // index of the section's heading line
     std::size_t End = 0;      // one past the section's last line
   };
 
+  std::string_view TextOf(const Line& line) const {
+    return {buffer_.data() + line.Begin, line.Size};
+  }
+  Line Appended(std::string_view text, Kind type);
   std::optional<Found> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const Found& section, std::string_view key) const;
   void EndLastLine();
 
-  std::string bom_;  // a UTF-8 byte-order mark at the start, kept as it is
+  std::string bom_;     // a UTF-8 byte-order mark at the start, kept as it is
+  std::string buffer_;  // the file's bytes after the mark, then the texts of edited lines
   std::vector<Line> lines_;
 };
 
