@@ -50,7 +50,12 @@ void AddHighScore(HighScores& table, int32_t newEntryIndex, std::string_view nam
 }
 
 std::string ShortDateText(const QLocale& locale, QDate date) {
-  return FirstCharacters(locale.toString(date, QLocale::ShortFormat).toStdString(), kDateLength);
+  // Without a chosen locale (LANG=C) Qt's short format spells the month ("18 Dec 2026") and
+  // would be cut; the numeric form of the placeholder reads better.
+  const QString text = locale.language() == QLocale::C
+                           ? date.toString("yyyy/MM/dd")
+                           : locale.toString(date, QLocale::ShortFormat);
+  return FirstCharacters(text.toStdString(), kDateLength);
 }
 
 std::string TodayShortDate() { return ShortDateText(QLocale::system(), QDate::currentDate()); }

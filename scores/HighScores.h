@@ -80,7 +80,8 @@ std::string AccuracyText(int32_t score, int32_t shots);
 void AddHighScore(HighScores& table, int32_t newEntryIndex, std::string_view name,
                   std::string_view date, int32_t score, int32_t shots);
 
-// `date` in `locale`'s short format, as UTF-8, cut to the ten characters of a row's date.
+// `date` in `locale`'s short format, as UTF-8, cut to the ten characters of a row's date. The
+// C locale, which is no user's choice, gives "yyyy/MM/dd".
 std::string ShortDateText(const QLocale& locale, QDate date);
 // Today's local date in the user's short date format, for a new row.
 std::string TodayShortDate();

@@ -170,11 +170,19 @@ TEST(Text, ShowsUtf8AsItIsAndOtherBytesAsWindows1252) {
 
 TEST(Date, UsesTheShortFormatCutToTenCharacters) {
   const QDate day(2026, 12, 18);
-  EXPECT_EQ(ShortDateText(QLocale(QLocale::English, QLocale::UnitedStates), day), "12/18/26");
-  EXPECT_EQ(ShortDateText(QLocale(QLocale::German, QLocale::Germany), day), "18.12.26");
-  const QLocale bulgarian(QLocale::Bulgarian, QLocale::Bulgaria);
-  const std::string full = bulgarian.toString(day, QLocale::ShortFormat).toStdString();
-  EXPECT_EQ(ShortDateText(bulgarian, day), FirstCharacters(full, kDateLength));
+  struct Case {
+    QLocale Locale;
+    const char* Text;
+  };
+  for (const Case& c : {
+           Case{QLocale(QLocale::English, QLocale::UnitedStates), "12/18/26"},
+           Case{QLocale(QLocale::German, QLocale::Germany), "18.12.26"},
+           // Twelve characters with right-to-left marks after the day and the month.
+           Case{QLocale(QLocale::Arabic, QLocale::Algeria), "18\xE2\x80\x8F/12\xE2\x80\x8F/20"},
+           Case{QLocale::c(), "2026/12/18"},
+       }) {
+    EXPECT_EQ(ShortDateText(c.Locale, day), c.Text) << c.Locale.name().toStdString();
+  }
   EXPECT_EQ(TodayShortDate(), ShortDateText(QLocale::system(), QDate::currentDate()));
 }
 
