@@ -27,7 +27,8 @@ std::string EmptyFile(int from = 0) {
   return bytes;
 }
 
-HighScoreRec Row(std::string name, std::string date, std::string score, std::string accuracy) {
+HighScoreRec Row(std::string name, std::string_view date, std::string score,
+                 std::string_view accuracy) {
   HighScoreRec row;
   row.Name = std::move(name);
   row.Date = date;
