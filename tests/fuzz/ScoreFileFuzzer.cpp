@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   zelkor::HighScores table = zelkor::ReadHighScores(text);
   CheckRoundTrip(table, text);
+  for (const zelkor::HighScoreRec& row : table) {
+    for (const std::string* field : {&row.Name, &row.Date.str(), &row.Score, &row.Accuracy.str()}) {
+      Check(zelkor::DisplayText(*field).size() <= static_cast<qsizetype>(field->size()));
+    }
+  }
 
   // A new result named after the input, as the name prompt could give it (one line).
   std::string name(bytes.substr(0, zelkor::kMaxNameLength));
