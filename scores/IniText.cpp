@@ -41,6 +41,13 @@ std::optional<std::string_view> KeyName(std::string_view line) {
   return Trimmed(line.substr(0, eq));
 }
 
+// FNV-1a over the name without regard to case.
+uint32_t NameHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(Lower(c))) * 16777619u;
+  return hash;
+}
+
 std::string ReadValue(std::string_view line) {
   std::string_view v = Trimmed(line.substr(line.find('=') + 1));
   if (QuotedPair(v)) v = v.substr(1, v.size() - 2);
@@ -60,14 +67,13 @@ IniText::IniText(std::string_view bytes) {
   for (std::size_t begin = 0; begin < all.size();) {
     const std::size_t stop = std::min(all.find_first_of("\r\n", begin), all.size());
     const uint8_t endSize = stop == all.size() ? 0 : all.substr(stop, 2) == kNewLine ? 2 : 1;
-    const std::string_view text = all.substr(begin, stop - begin);
-    const Kind type = HeadingName(text) ? Kind::Heading : KeyName(text) ? Kind::Key : Kind::Other;
-    if (type != Kind::Other) {
-      lines_.push_back({begin, text.size(), type, endSize, endSize == 1 ? all[stop] : '\0'});
+    const Line line = Classified(begin, stop - begin, endSize, endSize == 1 ? all[stop] : '\0');
+    if (line.Type != Kind::Other) {
+      lines_.push_back(line);
     } else if (!lines_.empty() && lines_.back().Type == Kind::Other) {
-      lines_.back().Size += text.size() + endSize;
+      lines_.back().Size += line.Size + endSize;
     } else {
-      lines_.push_back({begin, text.size() + endSize, Kind::Other, 0, '\0'});
+      lines_.push_back({begin, line.Size + endSize, Kind::Other, 0, '\0', 0});
     }
     begin = stop + endSize;
   }
@@ -83,15 +89,31 @@ std::string IniText::Bytes() const {
   return bytes;
 }
 
-IniText::Line IniText::Appended(std::string_view text, Kind type) {
+IniText::Line IniText::Classified(std::size_t begin, std::size_t size, uint8_t endSize,
+                                  char end) const {
+  Line line{begin, size, Kind::Other, endSize, end, 0};
+  const std::string_view text = TextOf(line);
+  if (const auto heading = HeadingName(text)) {
+    line.Type = Kind::Heading;
+    line.NameHash = NameHash(*heading);
+  } else if (const auto key = KeyName(text)) {
+    line.Type = Kind::Key;
+    line.NameHash = NameHash(*key);
+  }
+  return line;
+}
+
+// A new line, taken as a reading of the file would take it.
+IniText::Line IniText::Appended(std::string_view text) {
   const std::size_t begin = buffer_.size();
   buffer_ += text;
-  return {begin, text.size(), type, 2, '\0'};
+  return Classified(begin, text.size(), 2, '\0');
 }
 
 std::optional<IniText::Found> IniText::FindSection(std::string_view section) const {
+  const uint32_t hash = NameHash(Trimmed(section));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].Type != Kind::Heading) continue;
+    if (lines_[i].Type != Kind::Heading || lines_[i].NameHash != hash) continue;
     if (!SameName(*HeadingName(TextOf(lines_[i])), Trimmed(section))) continue;
     std::size_t end = i + 1;
     while (end < lines_.size() && lines_[end].Type != Kind::Heading) ++end;
@@ -101,8 +123,10 @@ std::optional<IniText::Found> IniText::FindSection(std::string_view section) con
 }
 
 std::optional<std::size_t> IniText::FindKey(const Found& section, std::string_view key) const {
+  const uint32_t hash = NameHash(Trimmed(key));
   for (std::size_t i = section.Section + 1; i < section.End; ++i) {
-    if (lines_[i].Type == Kind::Key && SameName(*KeyName(TextOf(lines_[i])), Trimmed(key))) {
+    if (lines_[i].Type == Kind::Key && lines_[i].NameHash == hash &&
+        SameName(*KeyName(TextOf(lines_[i])), Trimmed(key))) {
       return i;
     }
   }
@@ -142,8 +166,8 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
   const auto found = FindSection(section);
   if (!found) {
     EndLastLine();
-    lines_.push_back(Appended("[" + std::string(section) + "]", Kind::Heading));
-    lines_.push_back(Appended(std::string(key) + "=" + stored, Kind::Key));
+    lines_.push_back(Appended("[" + std::string(section) + "]"));
+    lines_.push_back(Appended(std::string(key) + "=" + stored));
     return;
   }
   if (const auto index = FindKey(*found, key)) {
@@ -154,9 +178,8 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
     // The blanks after "=" stay, so "Name = Old" becomes "Name = New".
     const std::size_t start =
         std::min(text.find_first_not_of(kBlanks, text.find('=') + 1), text.size());
-    const Line edited = Appended(std::string(text.substr(0, start)) + stored, Kind::Key);
-    line.Begin = edited.Begin;
-    line.Size = edited.Size;
+    const Line edited = Appended(std::string(text.substr(0, start)) + stored);
+    line = {edited.Begin, edited.Size, edited.Type, line.EndSize, line.End, edited.NameHash};
     return;
   }
   std::size_t after = found->Section;
@@ -164,7 +187,7 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
     if (lines_[i].Type == Kind::Key) after = i;
   }
   if (after + 1 == lines_.size()) EndLastLine();
-  const Line added = Appended(std::string(key) + "=" + stored, Kind::Key);
+  const Line added = Appended(std::string(key) + "=" + stored);
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1, added);
 }
 

@@ -43,8 +43,9 @@ class IniText {
     std::size_t Begin = 0;
     std::size_t Size = 0;  // without the line end; a run of other lines includes theirs
     Kind Type = Kind::Other;
-    uint8_t EndSize = 0;  // 0 (last line), 1 (CR or LF) or 2 (CR LF)
-    char End = 0;         // the end of size 1
+    uint8_t EndSize = 0;    // 0 (last line), 1 (CR or LF) or 2 (CR LF)
+    char End = 0;           // the end of size 1
+    uint32_t NameHash = 0;  // of a heading's or key's name, to pass over most lines quickly
   };
   struct Found {
     std::size_t Section = 0;  // index of the section's heading line
@@ -54,7 +55,8 @@ class IniText {
   std::string_view TextOf(const Line& line) const {
     return {buffer_.data() + line.Begin, line.Size};
   }
-  Line Appended(std::string_view text, Kind type);
+  Line Classified(std::size_t begin, std::size_t size, uint8_t endSize, char end) const;
+  Line Appended(std::string_view text);
   std::optional<Found> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const Found& section, std::string_view key) const;
   void EndLastLine();
