@@ -1,0 +1,67 @@
+#include "platform/Application.h"
+
+#include <exception>
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace zelkor {
+
+namespace {
+
+void ShowErrorBox(const QString& message) {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == nullptr) owner = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Critical,
+                  TApplication::Instance() ? TApplication::Instance()->Title()
+                                           : QApplication::applicationName(),
+                  ErrorBoxText(message), QMessageBox::Ok, owner);
+  // The main window stays on top of everything; the box must show above it.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+}
+
+TApplication::ErrorHandler& CurrentHandler() {
+  static TApplication::ErrorHandler handler = ShowErrorBox;
+  return handler;
+}
+
+}  // namespace
+
+QString ErrorBoxText(QString message) {
+  if (!message.isEmpty() && message.back() > QChar(u'.')) message.append(u'.');
+  return message;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+TApplication* TApplication::Instance() {
+  return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::ShowError(const QString& message) { CurrentHandler()(message); }
+
+TApplication::ErrorHandler TApplication::SetErrorHandler(ErrorHandler handler) {
+  ErrorHandler previous = CurrentHandler();
+  CurrentHandler() = handler ? std::move(handler) : ErrorHandler(ShowErrorBox);
+  return previous;
+}
+
+void TApplication::Minimize() {
+  if (mainWindow_) mainWindow_->showMinimized();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  // The one place where a failure inside any handler is caught: the handler ends there, the
+  // player sees the message, and the event loop goes on.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ShowError(QStringLiteral("Unknown error"));
+  }
+  return false;
+}
+
+}  // namespace zelkor

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+
+namespace zelkor {
+
+// The error box's text: the message with a full stop appended when its last character sorts
+// after the full stop.
+QString ErrorBoxText(QString message);
+
+// The application object: its title is the taskbar text and the error box's caption. An
+// exception that escapes any event handler ends that handler, is shown in the error box, and
+// the program goes on.
+class TApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  using ErrorHandler = std::function<void(const QString& message)>;
+
+  TApplication(int& argc, char** argv);
+
+  static TApplication* Instance();
+
+  QString Title() const { return title_; }
+  void SetTitle(const QString& title) { title_ = title; }
+
+  // A critical box with one OK button, captioned with the title.
+  static void ShowError(const QString& message);
+  // Replaces what ShowError does (tests record the message instead of blocking on a modal
+  // box); answers the previous handler. An empty handler restores the box.
+  static ErrorHandler SetErrorHandler(ErrorHandler handler);
+
+  // Minimizes the main window, keeping its taskbar entry.
+  void Minimize();
+  void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+  QWidget* MainWindow() const { return mainWindow_; }
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  QString title_;
+  QPointer<QWidget> mainWindow_;
+};
+
+}  // namespace zelkor

@@ -1,0 +1,201 @@
+#include "platform/ImageForm.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zelkor {
+
+// The outline the window would take at the pointer: a dotted frame three pixels thick, the size
+// of the window, in a frameless top-level widget of its own whose mask leaves out the middle.
+// Black and white dots show on any background without needing a compositing desktop.
+class DragFrame : public QWidget {
+ public:
+  static constexpr int kThickness = 3;
+
+  explicit DragFrame(QSize size)
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                             Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    resize(size);
+    const QRect all(QPoint(0, 0), size);
+    setMask(QRegion(all).subtracted(
+        QRegion(all.adjusted(kThickness, kThickness, -kThickness, -kThickness))));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), QBrush(Qt::black, Qt::Dense4Pattern));  // a one-pixel checker
+  }
+};
+
+namespace {
+
+constexpr int kCountSize = 4;
+constexpr int kHeaderSize = 32;
+constexpr int kRectSize = 16;
+constexpr uint32_t kRectangleList = 1;  // region type: a list of rectangles
+
+int32_t ReadInt32(const QByteArray& data, qsizetype offset) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(data[offset + i]);
+  int32_t result;
+  std::memcpy(&result, &value, sizeof result);
+  return result;
+}
+
+}  // namespace
+
+TfcImageForm::TfcImageForm(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+TfcImageForm::~TfcImageForm() { delete frame_; }
+
+void TfcImageForm::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+std::optional<QRegion> TfcImageForm::RegionFromData(const QByteArray& data) {
+  if (data.size() < kCountSize + kHeaderSize) return std::nullopt;
+  const int64_t byteCount = ReadInt32(data, 0);
+  const int64_t headerSize = ReadInt32(data, 4);
+  const uint32_t type = static_cast<uint32_t>(ReadInt32(data, 8));
+  const int64_t count = ReadInt32(data, 12);
+  const int64_t listSize = ReadInt32(data, 16);
+  if (headerSize != kHeaderSize || type != kRectangleList || count < 0) return std::nullopt;
+  // Every size must agree with every other and with what is really there.
+  if (listSize != count * kRectSize || byteCount != headerSize + listSize ||
+      data.size() < kCountSize + byteCount) {
+    return std::nullopt;
+  }
+  const QRect bounds(QPoint(ReadInt32(data, 20), ReadInt32(data, 24)),
+                     QPoint(ReadInt32(data, 28) - 1, ReadInt32(data, 32) - 1));
+  QRegion region;
+  for (int64_t i = 0; i < count; ++i) {
+    const qsizetype at = kCountSize + kHeaderSize + i * kRectSize;
+    const int32_t left = ReadInt32(data, at);
+    const int32_t top = ReadInt32(data, at + 4);
+    const int32_t right = ReadInt32(data, at + 8);
+    const int32_t bottom = ReadInt32(data, at + 12);
+    if (right <= left || bottom <= top) return std::nullopt;
+    const QRect rect(left, top, right - left, bottom - top);
+    // A stored bounding rectangle that does not hold every rectangle is a damaged region.
+    if (bounds.isValid() && !bounds.contains(rect)) return std::nullopt;
+    region += rect;
+  }
+  if (region.isEmpty()) return std::nullopt;
+  return region;
+}
+
+QRegion TfcImageForm::RegionFromColour(const QImage& picture, const QColor& key) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  const QRgb keyRgb = key.rgb() & RGB_MASK;
+  QRegion region;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    int x = 0;
+    while (x < image.width()) {
+      while (x < image.width() && (row[x] & RGB_MASK) == keyRgb) ++x;
+      const int start = x;
+      while (x < image.width() && (row[x] & RGB_MASK) != keyRgb) ++x;
+      if (x > start) region += QRect(start, y, x - start, 1);
+    }
+  }
+  return region;
+}
+
+QRegion TfcImageForm::Outline() const {
+  if (const std::optional<QRegion> stored = RegionFromData(regionData_)) return *stored;
+  if (transparentColour_.isValid() && !picture_.isNull()) {
+    return RegionFromColour(picture_, transparentColour_);
+  }
+  return QRegion(rect());
+}
+
+void TfcImageForm::ApplyOutline() {
+  window()->setMask(Outline().translated(mapTo(window(), QPoint(0, 0))));
+}
+
+void TfcImageForm::SetCaptionBarControl(QWidget* control) {
+  if (captionBar_) captionBar_->removeEventFilter(this);
+  captionBar_ = control;
+  if (captionBar_) captionBar_->installEventFilter(this);
+}
+
+void TfcImageForm::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(0, 0, picture_);
+}
+
+void TfcImageForm::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  const QPoint pos = event->position().toPoint();
+  // Outside the outline the window is not there, whether or not the system honours the mask.
+  const QRegion mask = window()->mask();
+  if (!mask.isEmpty() && !mask.contains(mapTo(window(), pos))) return;
+  emit MouseDown(event->button(), event->modifiers(), pos);
+}
+
+bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != captionBar_) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton && !tracking_) {
+        tracking_ = true;
+        dragging_ = false;
+        pressGlobal_ = mouse->globalPosition().toPoint();
+        windowAtPress_ = window()->frameGeometry().topLeft();
+      }
+      break;
+    }
+    case QEvent::MouseMove: {
+      if (!tracking_) break;
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint delta = mouse->globalPosition().toPoint() - pressGlobal_;
+      if (!dragging_ &&
+          (std::abs(delta.x()) > dragTolerance_ || std::abs(delta.y()) > dragTolerance_)) {
+        dragging_ = true;
+        delete frame_;
+        frame_ = new DragFrame(window()->frameGeometry().size());
+      }
+      if (dragging_) {
+        frame_->move(windowAtPress_ + delta);
+        frame_->show();
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (tracking_ && mouse->button() == Qt::LeftButton) EndDrag(true);
+      break;
+    }
+    case QEvent::Hide:
+    case QEvent::UngrabMouse:
+      // The press was taken away (a menu opened, the window hid): no move.
+      if (tracking_) EndDrag(false);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void TfcImageForm::EndDrag(bool moveWindow) {
+  const bool dragged = dragging_;
+  const QPoint target = frame_ != nullptr ? frame_->pos() : windowAtPress_;
+  tracking_ = false;
+  dragging_ = false;
+  delete frame_;
+  frame_ = nullptr;
+  if (moveWindow && dragged) window()->move(target);
+}
+
+}  // namespace zelkor

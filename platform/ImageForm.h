@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+namespace zelkor {
+
+class DragFrame;
+
+// The shaped picture form: a child that fills its top-level window and paints the sea under
+// every other control. It gives the window its outline and lets the user drag the window by
+// a caption-bar control.
+class TfcImageForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfcImageForm(QWidget* parent = nullptr);
+  ~TfcImageForm() override;
+
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+
+  // Pixels of this colour lie outside the outline when no region data is stored.
+  void SetTransparentColor(const QColor& colour) { transparentColour_ = colour; }
+  QColor TransparentColor() const { return transparentColour_; }
+
+  // A stored region: a 4-byte byte count followed by that many bytes of a rectangle-list
+  // region (32-byte header, then the rectangles), all little-endian.
+  void SetRegionData(const QByteArray& data) { regionData_ = data; }
+  // The region the data describes, or nothing when the data is malformed.
+  static std::optional<QRegion> RegionFromData(const QByteArray& data);
+  // The pixels of the picture whose colour is not the key colour, as banded rectangles.
+  static QRegion RegionFromColour(const QImage& picture, const QColor& key);
+  // The stored region when it is sound, otherwise the outline derived from the key colour.
+  QRegion Outline() const;
+  // Sets the outline as the top-level window's mask; call before the window is first shown.
+  void ApplyOutline();
+
+  // A left press on this control followed by a move of more than DragTolerance pixels in
+  // either direction drags the window.
+  void SetCaptionBarControl(QWidget* control);
+  void SetDragTolerance(int pixels) { dragTolerance_ = pixels; }
+  bool Dragging() const { return dragging_; }
+
+ signals:
+  // A press on the form itself, where no other control covers it.
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void EndDrag(bool moveWindow);
+
+  QImage picture_;
+  QColor transparentColour_;
+  QByteArray regionData_;
+  QPointer<QWidget> captionBar_;
+  int dragTolerance_ = 5;
+  bool tracking_ = false;
+  bool dragging_ = false;
+  QPoint pressGlobal_;
+  QPoint windowAtPress_;
+  DragFrame* frame_ = nullptr;
+};
+
+}  // namespace zelkor

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace zelkor {
+
+// Opens a web page or a mail address with the system's default handler; the result is not
+// looked at.
+void ShellOpen(const QString& url);
+
+}  // namespace zelkor

@@ -1,0 +1,130 @@
+#include "platform/SpeedButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace zelkor {
+
+namespace {
+
+QPixmap WithoutKeyColour(const QImage& image, const QColor& key) {
+  if (image.isNull()) return {};
+  QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+  if (key.isValid()) {
+    const QRgb keyRgb = key.rgb() & RGB_MASK;
+    for (int y = 0; y < masked.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+      for (int x = 0; x < masked.width(); ++x) {
+        if ((row[x] & RGB_MASK) == keyRgb) row[x] = 0;
+      }
+    }
+  }
+  return QPixmap::fromImage(masked);
+}
+
+// An elliptical bevel inscribed in the rectangle: light above and to the left, dark below and
+// to the right when raised; the other way round when sunken.
+void DrawEdge(QPainter& painter, const QRectF& rect, bool raised) {
+  const QColor light(255, 255, 255, 200);
+  const QColor dark(0, 0, 0, 140);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  // Angles in sixteenths of a degree, counter-clockwise from three o'clock.
+  painter.setPen(QPen(raised ? light : dark, 1.5));
+  painter.drawArc(rect, 45 * 16, 180 * 16);
+  painter.setPen(QPen(raised ? dark : light, 1.5));
+  painter.drawArc(rect, 225 * 16, 180 * 16);
+}
+
+}  // namespace
+
+TElSpeedButton::TElSpeedButton(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+void TElSpeedButton::SetImages(const QImage& normal, const QImage& mouseIn, const QImage& pressed) {
+  images_[0] = normal;
+  images_[1] = mouseIn;
+  images_[2] = pressed;
+  MakePixmaps();
+}
+
+void TElSpeedButton::SetTransparentColor(const QColor& colour) {
+  transparentColour_ = colour;
+  MakePixmaps();
+}
+
+void TElSpeedButton::MakePixmaps() {
+  for (int i = 0; i < 3; ++i) pixmaps_[i] = WithoutKeyColour(images_[i], transparentColour_);
+  update();
+}
+
+bool TElSpeedButton::OnFace(QPoint pos) const {
+  // Pixel centres, so that the face is symmetric about the centre of the rectangle.
+  const double radius = width() / 2.0;
+  const double dx = pos.x() + 0.5 - width() / 2.0;
+  const double dy = pos.y() + 0.5 - height() / 2.0;
+  return dx * dx + dy * dy <= radius * radius;
+}
+
+TElSpeedButton::Look TElSpeedButton::CurrentLook() const {
+  if (!hover_) return Look::Normal;
+  return held_ != Qt::NoButton ? Look::Pressed : Look::MouseIn;
+}
+
+void TElSpeedButton::SetHover(bool hover) {
+  if (hover == hover_) return;
+  hover_ = hover;
+  update();
+}
+
+void TElSpeedButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const Look look = CurrentLook();
+  const QPixmap& icon = pixmaps_[static_cast<int>(look)];
+  if (!icon.isNull()) {
+    painter.drawPixmap((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon);
+  }
+  if (look != Look::Normal)
+    DrawEdge(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), look == Look::MouseIn);
+}
+
+void TElSpeedButton::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  held_ |= event->button();
+  SetHover(OnFace(event->position().toPoint()));
+  update();
+}
+
+void TElSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  const Qt::MouseButton button = event->button();
+  const QPoint pos = event->position().toPoint();
+  const bool pressedHere = held_.testFlag(button);
+  held_ &= ~button;
+  const bool over = rect().contains(pos);
+  SetHover(OnFace(pos));
+  update();
+  // Qt hands every release to the control that took the press; only the left button's
+  // release counts away from the control.
+  const QPointer<TElSpeedButton> alive(this);
+  if (over || (button == Qt::LeftButton && pressedHere)) {
+    emit MouseUp(button, event->modifiers(), pos);
+  }
+  // The command bound to MouseUp may have closed the window that owns this button.
+  if (alive && button == Qt::LeftButton && pressedHere && over) emit Click();
+}
+
+void TElSpeedButton::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  SetHover(OnFace(event->position().toPoint()));
+}
+
+void TElSpeedButton::leaveEvent(QEvent*) {
+  // While a button is held the control keeps the pointer and still gets its moves.
+  if (held_ == Qt::NoButton) SetHover(false);
+}
+
+}  // namespace zelkor
