@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ui/HighScore.h"
+
+namespace {
+
+using zelkor::HighScores;
+
+QLabel* Cell(const QWidget& window, int n) {
+  return window.findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+}
+
+TEST(BestPlayers, LaysOutTheHeadersAndTheFortyCells) {
+  TfrmHighScores window;
+  EXPECT_EQ(window.windowTitle(), "Best players");
+  EXPECT_EQ(window.size(), QSize(369, 309));
+  ASSERT_NE(window.findChild<QWidget*>("Panel1"), nullptr);
+  EXPECT_EQ(window.findChild<QWidget*>("Panel1")->geometry(), QRect(0, 0, 369, 281));
+  EXPECT_EQ(window.findChild<QWidget*>("Bevel1")->geometry(), QRect(8, 28, 345, 2));
+
+  struct Header {
+    const char* Name;
+    const char* Text;
+    QRect Place;
+  };
+  for (const Header& h : {Header{"lblName", "Player", {16, 8, 137, 13}},
+                          Header{"lblScore", "Score", {136, 8, 48, 13}},
+                          Header{"lblAccuracy", "Accuracy", {210, 8, 54, 13}},
+                          Header{"lblDate", "Date", {296, 8, 48, 13}}}) {
+    const auto* label = window.findChild<QLabel*>(h.Name);
+    ASSERT_NE(label, nullptr) << h.Name;
+    EXPECT_EQ(label->text(), h.Text);
+    EXPECT_EQ(label->geometry(), h.Place) << h.Name;
+    EXPECT_TRUE(label->font().bold());
+  }
+
+  struct Column {
+    int Left, Width;
+    Qt::Alignment Align;
+  };
+  const Column columns[] = {{16, 121, Qt::AlignLeft},
+                            {136, 48, Qt::AlignRight},
+                            {224, 40, Qt::AlignRight},
+                            {296, 49, Qt::AlignLeft}};
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 10; ++r) {
+      const QLabel* label = Cell(window, c * 10 + r + 1);
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->geometry(), QRect(columns[c].Left, 40 + 24 * r, columns[c].Width, 13));
+      EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, columns[c].Align);
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      EXPECT_FALSE(label->wordWrap());
+      const QColor colour = label->palette().color(QPalette::WindowText);
+      EXPECT_EQ(colour == QColor(255, 0, 0), r == 0) << label->objectName().toStdString();
+    }
+  }
+  const auto* ok = window.findChild<QPushButton*>("btnOk");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->geometry(), QRect(0, 284, 369, 25));
+  EXPECT_TRUE(ok->isDefault());
+}
+
+TEST(BestPlayers, FillShowsEachFieldInItsCellAsPlainText) {
+  HighScores table;
+  zelkor::AddHighScore(table, 0, "<b>Ann</b> &amp;", "18.12.2026", 12, 15);
+  table[4].Name = "J\xF6rg";  // from a Windows file
+  TfrmHighScores window;
+  window.Fill(table);
+  EXPECT_EQ(Cell(window, 1)->text(), "<b>Ann</b> &amp;");
+  EXPECT_EQ(Cell(window, 11)->text(), "12");
+  EXPECT_EQ(Cell(window, 21)->text(), "80%");
+  EXPECT_EQ(Cell(window, 31)->text(), "18.12.2026");
+  EXPECT_EQ(Cell(window, 5)->text(), QString::fromUtf8("J\xC3\xB6rg"));
+  for (int r = 2; r <= 10; ++r) {
+    if (r == 5) continue;
+    EXPECT_EQ(Cell(window, r)->text(), "--------");
+    EXPECT_EQ(Cell(window, r + 10)->text(), "---");
+    EXPECT_EQ(Cell(window, r + 20)->text(), "---%");
+    EXPECT_EQ(Cell(window, r + 30)->text(), "----/--/--");
+  }
+}
+
+// Runs `act` on the modal dialog as soon as it is up.
+void WhenShown(std::function<void(QWidget&)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+TEST(BestPlayers, OkEscAndTheCloseBoxAllCloseIt) {
+  for (const auto& close : std::vector<std::function<void(QWidget&)>>{
+           [](QWidget& w) {
+             QTest::mouseClick(w.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+           },
+           [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+           [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Return); },
+           [](QWidget& w) { w.close(); }}) {
+    TfrmHighScores window;
+    WhenShown(close);
+    window.exec();
+    EXPECT_FALSE(window.isVisible());
+  }
+}
+
+struct PromptCase {
+  const char* Name;
+  std::function<void(QWidget&)> Act;
+  std::string Answer;
+};
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.Name; }
+
+QLineEdit* Edit(QWidget& w) { return w.findChild<QLineEdit*>(); }
+
+class Prompt : public testing::TestWithParam<PromptCase> {};
+
+TEST_P(Prompt, AnswersTheName) {
+  WhenShown(GetParam().Act);
+  EXPECT_EQ(NamePrompt::Ask(nullptr), GetParam().Answer);
+}
+
+QPushButton* Button(QWidget& w, const char* text) {
+  for (auto* b : w.findChildren<QPushButton*>()) {
+    if (b->text().remove('&') == text) return b;
+  }
+  return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Prompt,
+    testing::Values(PromptCase{"EnterKeepsUnknown",
+                               [](QWidget& w) { QTest::keyClick(Edit(w), Qt::Key_Return); },
+                               "Unknown"},
+                    PromptCase{"TypingReplacesTheSelection",
+                               [](QWidget& w) {
+                                 QTest::keyClicks(Edit(w), "Zed ");
+                                 QTest::keyClick(Edit(w), Qt::Key_Return);
+                               },
+                               "Zed "},
+                    PromptCase{"OkOnAnEmptiedFieldGivesAnEmptyName",
+                               [](QWidget& w) {
+                                 QTest::keyClick(Edit(w), Qt::Key_Backspace);
+                                 QTest::mouseClick(Button(w, "OK"), Qt::LeftButton);
+                               },
+                               ""},
+                    PromptCase{"CancelGivesUnknown",
+                               [](QWidget& w) {
+                                 QTest::keyClicks(Edit(w), "Zed");
+                                 QTest::mouseClick(Button(w, "Cancel"), Qt::LeftButton);
+                               },
+                               "Unknown"},
+                    PromptCase{"EscGivesUnknown",
+                               [](QWidget& w) {
+                                 QTest::keyClicks(Edit(w), "Zed");
+                                 QTest::keyClick(Edit(w), Qt::Key_Escape);
+                               },
+                               "Unknown"},
+                    PromptCase{"TheCloseBoxGivesUnknown",
+                               [](QWidget& w) {
+                                 QTest::keyClicks(Edit(w), "Zed");
+                                 w.close();
+                               },
+                               "Unknown"},
+                    PromptCase{"TakesAtMost255Characters",
+                               [](QWidget& w) {
+                                 Edit(w)->insert(QString(300, QChar(0xE9)));
+                                 QTest::keyClick(Edit(w), Qt::Key_Return);
+                               },
+                               [] {
+                                 std::string s;
+                                 for (int i = 0; i < 255; ++i) s += "\xC3\xA9";
+                                 return s;
+                               }()}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(Prompt, ShowsItsTextsWithUnknownSelected) {
+  NamePrompt prompt;
+  EXPECT_EQ(prompt.windowTitle(), "You achieved a High Score result!");
+  bool found = false;
+  for (const auto* label : prompt.findChildren<QLabel*>())
+    found |= label->text() == "Please input your name";
+  EXPECT_TRUE(found);
+  EXPECT_EQ(Edit(prompt)->text(), "Unknown");
+  EXPECT_EQ(Edit(prompt)->selectedText(), "Unknown");
+  EXPECT_EQ(Edit(prompt)->maxLength(), 255);
+  EXPECT_TRUE(Button(prompt, "OK")->isDefault());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "scores/HighScores.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace zelkor {
+namespace {
+
+// A table whose first rows hold these scores; the rest stay empty.
+HighScores WithScores(const std::vector<std::string>& scores) {
+  HighScores table;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    table[i].Name = "P" + std::to_string(i);
+    table[i].Score = scores[i];
+  }
+  return table;
+}
+
+const std::vector<std::string> kFull = {"100", "90", "80", "70", "60",
+                                        "50",  "40", "30", "20", "10"};
+
+struct QualifyCase {
+  const char* Name;
+  std::vector<std::string> Scores;
+  int32_t Score;
+  std::optional<int32_t> Row;  // nothing: the result does not enter
+};
+void PrintTo(const QualifyCase& c, std::ostream* os) { *os << c.Name; }
+
+class Qualify : public testing::TestWithParam<QualifyCase> {};
+
+TEST_P(Qualify, FindsTheFirstRowTheResultBeats) {
+  const QualifyCase& c = GetParam();
+  int32_t index = -7;
+  EXPECT_EQ(IsHighScore(WithScores(c.Scores), c.Score, index), c.Row.has_value());
+  EXPECT_EQ(index, c.Row.value_or(-7));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Qualify,
+    testing::Values(QualifyCase{"NoHitNeverEntersEvenAnEmptyTable", {}, 0, std::nullopt},
+                    QualifyCase{"FirstHitEntersTheEmptyTableAtTheTop", {}, 1, 0},
+                    QualifyCase{"EqualScoresStayAbove", {"10", "5", "5"}, 5, 3},
+                    QualifyCase{"BetweenTwoRows", {"10", "5"}, 7, 1},
+                    QualifyCase{"BestResultGoesFirst", kFull, 101, 0},
+                    QualifyCase{"BeatsOnlyTheLastRow", kFull, 11, 9},
+                    QualifyCase{"EqualToTheLastRowOfAFullTable", kFull, 10, std::nullopt},
+                    QualifyCase{"BelowAFullTable", kFull, 3, std::nullopt},
+                    QualifyCase{"RowsOutOfOrderStopAtTheFirstThatQualifies", {"3", "50"}, 10, 0},
+                    QualifyCase{"SignedValuesAreNumbers", {"+20", "-2147483648"}, 1, 1},
+                    QualifyCase{"ABadRowBelowTheEntryIsNeverRead", {"5", "abc"}, 10, 0}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(QualifyErrors, ARowThatIsNotANumberStopsTheScanWithTheConversionError) {
+  for (const std::string bad :
+       {"abc", "", " 5", "5 ", "2147483648", "-2147483649", "0x10", "+-1", "1.5", "---%"}) {
+    int32_t index = 4;
+    try {
+      IsHighScore(WithScores({"50", bad}), 10, index);
+      ADD_FAILURE() << "no error for '" << bad << "'";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + bad + "' is not a valid integer value");
+    }
+    EXPECT_EQ(index, 4);
+  }
+}
+
+TEST(QualifyErrors, TheMessageShowsAWindowsNameAsText) {
+  int32_t index = 0;
+  EXPECT_THROW(
+      {
+        try {
+          IsHighScore(WithScores({"J\xF6rg"}), 10, index);
+        } catch (const ConvertError& e) {
+          EXPECT_STREQ(e.what(), "'J\xC3\xB6rg' is not a valid integer value");
+          throw;
+        }
+      },
+      ConvertError);
+}
+
+TEST(AddHighScore, EntryAtTheTopMovesEveryRowDownAndDropsTheLast) {
+  HighScores table = WithScores(kFull);
+  const HighScores before = table;
+  AddHighScore(table, 0, "Zed", "18.12.2026", 120, 130);
+  EXPECT_EQ(table[0].Name, "Zed");
+  EXPECT_EQ(table[0].Date.str(), "18.12.2026");
+  EXPECT_EQ(table[0].Score, "120");
+  EXPECT_EQ(table[0].Accuracy.str(), "92%");
+  for (std::size_t r = 1; r < table.size(); ++r) EXPECT_EQ(table[r], before[r - 1]) << r;
+}
+
+TEST(AddHighScore, EntryInTheMiddleKeepsTheRowsAbove) {
+  HighScores table = WithScores({"9", "7", "3"});
+  const HighScores before = table;
+  AddHighScore(table, 2, "", "d", 5, 10);
+  EXPECT_EQ(table[0], before[0]);
+  EXPECT_EQ(table[1], before[1]);
+  EXPECT_EQ(table[2].Name, "");
+  EXPECT_EQ(table[3], before[2]);
+  EXPECT_EQ(table[4], HighScoreRec{});
+}
+
+TEST(AddHighScore, EntryAtTheLastRowOverwritesItAndMovesNothing) {
+  HighScores table = WithScores(kFull);
+  const HighScores before = table;
+  AddHighScore(table, 9, "Last", "d", 15, 15);
+  for (std::size_t r = 0; r < 9; ++r) EXPECT_EQ(table[r], before[r]);
+  EXPECT_EQ(table[9].Name, "Last");
+  EXPECT_EQ(table[9].Accuracy.str(), "100%");
+}
+
+TEST(AddHighScore, ARowOutsideTheTableIsRefused) {
+  HighScores table;
+  EXPECT_THROW(AddHighScore(table, 10, "x", "d", 1, 1), std::out_of_range);
+  EXPECT_THROW(AddHighScore(table, -1, "x", "d", 1, 1), std::out_of_range);
+  EXPECT_EQ(table, HighScores{});
+}
+
+TEST(Accuracy, RoundsHalvesToEvenAndShowsAPercentSign) {
+  struct Case {
+    int32_t Hits, Shots;
+    const char* Text;
+  };
+  for (const Case c : {Case{1, 8, "12%"}, Case{3, 8, "38%"}, Case{2, 3, "67%"}, Case{1, 200, "0%"},
+                       Case{7, 7, "100%"}, Case{1, 3, "33%"}}) {
+    EXPECT_EQ(AccuracyText(c.Hits, c.Shots), c.Text) << c.Hits << "/" << c.Shots;
+  }
+}
+
+TEST(Cuts, DateAndAccuracyKeepTheirFirstCharactersNeverHalfACharacter) {
+  struct Case {
+    const char* In;
+    const char* Date;
+    const char* Accuracy;
+  };
+  for (const Case c : {
+           Case{"2026/12/18", "2026/12/18", "2026"},
+           Case{"2026/12/18 Fri", "2026/12/18", "2026"},
+           Case{"", "", ""},
+           Case{"123456789\xE2\x82\xAC!", "123456789\xE2\x82\xAC", "1234"},  // euro sign
+           Case{"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3"
+                "\xA4\xC3\xA4",
+                "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4",
+                "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"},
+           // Not UTF-8: Windows-1252, one byte per character.
+           Case{"\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4",
+                "\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4", "\xE4\xE4\xE4\xE4"},
+       }) {
+    HighScoreRec row;
+    row.Date = c.In;
+    row.Accuracy = c.In;
+    EXPECT_EQ(row.Date.str(), c.Date) << c.In;
+    EXPECT_EQ(row.Accuracy.str(), c.Accuracy) << c.In;
+  }
+}
+
+TEST(Text, ShowsUtf8AsItIsAndOtherBytesAsWindows1252) {
+  EXPECT_EQ(DisplayText("J\xC3\xB6rg"), QString::fromUtf8("J\xC3\xB6rg"));
+  EXPECT_EQ(DisplayText("J\xF6rg \x80 \x9F \x81"),
+            QString::fromUtf8("J\xC3\xB6rg \xE2\x82\xAC \xC5\xB8 \xC2\x81"));
+  // Overlong forms and surrogates are not UTF-8.
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));
+  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));
+  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x9A\xA2"));
+}
+
+TEST(Date, UsesTheShortFormatCutToTenCharacters) {
+  const QDate day(2026, 12, 18);
+  struct Case {
+    QLocale Locale;
+    const char* Text;
+  };
+  for (const Case& c : {
+           Case{QLocale(QLocale::English, QLocale::UnitedStates), "12/18/26"},
+           Case{QLocale(QLocale::German, QLocale::Germany), "18.12.26"},
+           // Twelve characters with right-to-left marks after the day and the month.
+           Case{QLocale(QLocale::Arabic, QLocale::Algeria), "18\xE2\x80\x8F/12\xE2\x80\x8F/20"},
+           Case{QLocale::c(), "2026/12/18"},
+       }) {
+    EXPECT_EQ(ShortDateText(c.Locale, day), c.Text) << c.Locale.name().toStdString();
+  }
+  EXPECT_EQ(TodayShortDate(), ShortDateText(QLocale::system(), QDate::currentDate()));
+}
+
+}  // namespace
+}  // namespace zelkor

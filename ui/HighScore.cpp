@@ -1,0 +1,171 @@
+#include "ui/HighScore.h"
+
+#include <qdrawutil.h>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kClientWidth = 369;
+constexpr int kClientHeight = 309;
+constexpr int kFirstRowTop = 40;
+constexpr int kRowPitch = 24;
+constexpr int kLineHeight = 13;
+
+// A panel with a lowered outer and a raised inner bevel.
+class BevelPanel : public QFrame {
+ public:
+  using QFrame::QFrame;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    qDrawShadePanel(&painter, rect(), palette(), true, 1);
+    qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
+  }
+};
+
+QFont WindowFont() {
+  QFont font;
+  // Liberation Sans has the metrics of the font the table was laid out for.
+  font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
+  font.setPixelSize(11);
+  return font;
+}
+
+// A one-line label of fixed size whose text is cut at its edge and never read as markup.
+QLabel* Cell(QWidget* parent, const QString& name, const QRect& place, Qt::Alignment align) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(false);
+  label->setAlignment(align | Qt::AlignVCenter);
+  label->setGeometry(place);
+  return label;
+}
+
+QLabel* Header(QWidget* parent, const QString& name, const QString& text, const QRect& place,
+               Qt::Alignment align) {
+  QLabel* label = Cell(parent, name, place, align);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  label->setText(text);
+  return label;
+}
+
+struct Column {
+  int Left;
+  int Width;
+  Qt::Alignment Align;
+};
+
+// Names, scores, accuracies and dates: labels 1-10, 11-20, 21-30 and 31-40.
+constexpr Column kColumns[] = {{16, 121, Qt::AlignLeft},
+                               {136, 48, Qt::AlignRight},
+                               {224, 40, Qt::AlignRight},
+                               {296, 49, Qt::AlignLeft}};
+
+QString CellName(int column, int row) {
+  return QStringLiteral("Label%1").arg(column * zelkor::kHighScoreRows + row + 1);
+}
+
+}  // namespace
+
+TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Best players");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(WindowFont());
+  setFixedSize(kClientWidth, kClientHeight);
+
+  auto* panel = new BevelPanel(this);
+  panel->setObjectName("Panel1");
+  panel->setGeometry(0, 0, kClientWidth, 281);
+
+  Header(panel, "lblName", "Player", {16, 8, 137, kLineHeight}, Qt::AlignLeft);
+  Header(panel, "lblScore", "Score", {136, 8, 48, kLineHeight}, Qt::AlignRight);
+  Header(panel, "lblAccuracy", "Accuracy", {210, 8, 54, kLineHeight}, Qt::AlignRight);
+  Header(panel, "lblDate", "Date", {296, 8, 48, kLineHeight}, Qt::AlignLeft);
+
+  auto* bevel = new QFrame(panel);
+  bevel->setObjectName("Bevel1");
+  bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  bevel->setGeometry(8, 28, 345, 2);
+
+  for (int column = 0; column < 4; ++column) {
+    const Column& c = kColumns[column];
+    for (int row = 0; row < zelkor::kHighScoreRows; ++row) {
+      QLabel* cell = Cell(panel, CellName(column, row),
+                          {c.Left, kFirstRowTop + kRowPitch * row, c.Width, kLineHeight}, c.Align);
+      if (row == 0) {
+        QPalette red = cell->palette();
+        red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        cell->setPalette(red);
+      }
+    }
+  }
+
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("btnOk");
+  ok->setGeometry(0, 284, kClientWidth, 25);
+  ok->setDefault(true);
+  // Esc reaches reject(), so OK, Esc and the close box all close the window alike.
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmHighScores::Fill(const zelkor::HighScores& table) {
+  for (int row = 0; row < zelkor::kHighScoreRows; ++row) {
+    const zelkor::HighScoreRec& rec = table[static_cast<std::size_t>(row)];
+    const std::string* texts[] = {&rec.Name, &rec.Score, &rec.Accuracy.str(), &rec.Date.str()};
+    for (int column = 0; column < 4; ++column) {
+      if (auto* label = findChild<QLabel*>(CellName(column, row))) {
+        label->setText(zelkor::DisplayText(*texts[column]));
+      }
+    }
+  }
+}
+
+NamePrompt::NamePrompt(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("You achieved a High Score result!");
+  setModal(true);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* prompt = new QLabel("Please input your name", this);
+  prompt->setTextFormat(Qt::PlainText);
+  layout->addWidget(prompt);
+
+  edit_ = new QLineEdit(QString::fromUtf8(zelkor::kUnknownName.data(),
+                                          static_cast<qsizetype>(zelkor::kUnknownName.size())),
+                        this);
+  edit_->setMaxLength(static_cast<int>(zelkor::kMaxNameLength));
+  edit_->selectAll();
+  edit_->setMinimumWidth(240);
+  layout->addWidget(edit_);
+  prompt->setBuddy(edit_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  edit_->setFocus();
+}
+
+std::string NamePrompt::Answer() const {
+  if (result() != QDialog::Accepted) return std::string(zelkor::kUnknownName);
+  return edit_->text().toStdString();
+}
+
+std::string NamePrompt::Ask(QWidget* parent) {
+  NamePrompt prompt(parent);
+  prompt.exec();
+  return prompt.Answer();
+}
