@@ -90,11 +90,6 @@ TEST(LanguageId, TableIsConsistent) {
   EXPECT_GT(primaryOf.size(), 130u);
 }
 
-// Run only as the child of the test below, in the locale that test chose.
-TEST(LanguageId, DISABLED_ReportSystemLanguage) {
-  std::printf("LANGID=%d\n", SystemDefaultLangId());
-}
-
 // The user's locale comes from the environment at start-up, so each case runs a fresh process.
 TEST(LanguageId, SystemLanguageFollowsTheUsersLocale) {
   const std::pair<const char*, int> cases[] = {
@@ -106,9 +101,7 @@ TEST(LanguageId, SystemLanguageFollowsTheUsersLocale) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests",
-                 "--gtest_filter=LanguageId.DISABLED_ReportSystemLanguage"});
+    child.start(ZELKOR_PRINT_LANGID, {});
     ASSERT_TRUE(child.waitForFinished(30000)) << locale;
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QString("LANGID=%1\n").arg(expected)))
