@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <cstdio>
@@ -18,6 +19,7 @@ void Sink::Fail(const QString& what) {
 }
 
 void Sink::AddLooseFile(const QString& fileName, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(dir_ + "/" + fileName).absolutePath());
   QSaveFile file(dir_ + "/" + fileName);
   // Only touch the file when its contents change, so the build does not redo work.
   QFile old(dir_ + "/" + fileName);

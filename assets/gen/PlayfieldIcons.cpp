@@ -1,0 +1,399 @@
+#include "assets/gen/PlayfieldIcons.h"
+
+#include <QBuffer>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
+#include "assets/gen/Paint.h"
+#include "assets/gen/PlayfieldLayout.h"
+#include "assets/gen/Sink.h"
+
+namespace zelkor::gen {
+namespace {
+
+constexpr int kFine = 8;
+using Motif = void (*)(QPainter&, double s);
+
+QImage Draw(Motif motif, int size) {
+  return Supersample(size, size, kFine, [&](QPainter& p) { motif(p, size); });
+}
+
+// Every motif draws into the square 0..s, with strokes scaled to stay crisp at 16 pixels.
+double Line(double s) { return std::max(1.0, s / 16.0); }
+
+void Page(QPainter& p, double s) {
+  const double f = s * 0.28;
+  QPainterPath page;
+  page.moveTo(s * 0.2, s * 0.06);
+  page.lineTo(s * 0.8 - f, s * 0.06);
+  page.lineTo(s * 0.8, s * 0.06 + f);
+  page.lineTo(s * 0.8, s * 0.94);
+  page.lineTo(s * 0.2, s * 0.94);
+  page.closeSubpath();
+  p.setPen(QPen(QColor(96, 104, 116), Line(s) * 0.9, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.setBrush(QColor(255, 255, 255));
+  p.drawPath(page);
+  QPainterPath fold;
+  fold.moveTo(s * 0.8 - f, s * 0.06);
+  fold.lineTo(s * 0.8 - f, s * 0.06 + f);
+  fold.lineTo(s * 0.8, s * 0.06 + f);
+  fold.closeSubpath();
+  p.setBrush(QColor(214, 220, 228));
+  p.drawPath(fold);
+}
+
+void PauseBars(QPainter& p, double s) {
+  p.setPen(QPen(QColor(0, 0, 60), Line(s) * 0.6));
+  for (double x : {0.22, 0.58}) {
+    const QRectF bar(s * x, s * 0.14, s * 0.22, s * 0.72);
+    QLinearGradient g(bar.topLeft(), bar.topRight());
+    g.setColorAt(0, QColor(60, 70, 200));
+    g.setColorAt(0.4, QColor(20, 26, 150));
+    g.setColorAt(1, QColor(0, 0, 110));
+    p.setBrush(g);
+    p.drawRoundedRect(bar, s * 0.03, s * 0.03);
+  }
+}
+
+void Trophy(QPainter& p, double s) {
+  QLinearGradient gold(0, 0, s, 0);
+  gold.setColorAt(0, QColor(170, 120, 10));
+  gold.setColorAt(0.35, QColor(255, 230, 110));
+  gold.setColorAt(0.7, QColor(226, 170, 30));
+  gold.setColorAt(1, QColor(150, 100, 10));
+  const QPen edge(QColor(110, 70, 0), Line(s) * 0.6);
+  p.setPen(QPen(QColor(196, 140, 20), Line(s) * 1.3));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(s * 0.08, s * 0.14, s * 0.3, s * 0.3), 90 * 16, 180 * 16);
+  p.drawArc(QRectF(s * 0.62, s * 0.14, s * 0.3, s * 0.3), 270 * 16, 180 * 16);
+  QPainterPath cup;
+  cup.moveTo(s * 0.2, s * 0.08);
+  cup.lineTo(s * 0.8, s * 0.08);
+  cup.cubicTo(s * 0.8, s * 0.45, s * 0.66, s * 0.58, s * 0.5, s * 0.6);
+  cup.cubicTo(s * 0.34, s * 0.58, s * 0.2, s * 0.45, s * 0.2, s * 0.08);
+  p.setPen(edge);
+  p.setBrush(gold);
+  p.drawPath(cup);
+  p.drawRect(QRectF(s * 0.44, s * 0.58, s * 0.12, s * 0.18));
+  p.drawRoundedRect(QRectF(s * 0.26, s * 0.76, s * 0.48, s * 0.16), s * 0.03, s * 0.03);
+}
+
+// A soft red cross with a dark shadow below and to the right.
+void RedCross(QPainter& p, double s) {
+  const double w = s * 0.2;
+  auto cross = [&](double dx, const QColor& c) {
+    p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.24 + dx, s * 0.22 + dx), QPointF(s * 0.74 + dx, s * 0.72 + dx));
+    p.drawLine(QPointF(s * 0.74 + dx, s * 0.22 + dx), QPointF(s * 0.24 + dx, s * 0.72 + dx));
+  };
+  cross(s * 0.07, QColor(60, 20, 20, 190));
+  cross(0, QColor(226, 52, 44));
+  p.setPen(QPen(QColor(255, 150, 140, 200), w * 0.3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(s * 0.27, s * 0.23), QPointF(s * 0.45, s * 0.41));
+  p.drawLine(QPointF(s * 0.71, s * 0.23), QPointF(s * 0.56, s * 0.38));
+}
+
+void Book(QPainter& p, double s) {
+  const QRectF cover(s * 0.16, s * 0.06, s * 0.66, s * 0.86);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(240, 236, 220));  // the page edges
+  p.drawRect(QRectF(s * 0.22, s * 0.8, s * 0.62, s * 0.12));
+  QLinearGradient g(cover.topLeft(), cover.topRight());
+  g.setColorAt(0, QColor(70, 20, 100));
+  g.setColorAt(0.25, QColor(140, 60, 190));
+  g.setColorAt(1, QColor(100, 36, 150));
+  p.setPen(QPen(QColor(50, 10, 70), Line(s) * 0.6));
+  p.setBrush(g);
+  p.drawRoundedRect(cover.adjusted(0, 0, 0, -s * 0.08), s * 0.04, s * 0.04);
+  p.setPen(QPen(QColor(60, 14, 90), Line(s) * 0.8));
+  p.drawLine(QPointF(s * 0.25, s * 0.08), QPointF(s * 0.25, s * 0.82));
+  QPainterPath mark;
+  mark.addText(0, 0, PixelFont("DejaVu Sans", 100), "?");
+  const QRectF b = mark.boundingRect();
+  QTransform t;
+  t.translate(s * 0.38, s * 0.18);
+  t.scale(s * 0.36 / b.width(), s * 0.54 / b.height());
+  t.translate(-b.left(), -b.top());
+  p.fillPath(t.map(mark).translated(s * 0.03, s * 0.03), QColor(40, 0, 60, 180));
+  p.fillPath(t.map(mark), QColor(255, 224, 40));
+}
+
+void Globe(QPainter& p, double s, const QRectF& r) {
+  QRadialGradient sea(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.7);
+  sea.setColorAt(0, QColor(120, 190, 255));
+  sea.setColorAt(1, QColor(20, 70, 170));
+  p.setPen(QPen(QColor(10, 40, 100), Line(s) * 0.6));
+  p.setBrush(sea);
+  p.drawEllipse(r);
+  p.save();
+  QPainterPath clip;
+  clip.addEllipse(r);
+  p.setClipPath(clip, Qt::IntersectClip);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(60, 170, 70));
+  const double u = r.width();
+  p.drawEllipse(QRectF(r.left() + u * 0.1, r.top() + u * 0.15, u * 0.35, u * 0.3));
+  p.drawEllipse(QRectF(r.left() + u * 0.3, r.top() + u * 0.45, u * 0.25, u * 0.4));
+  p.drawEllipse(QRectF(r.left() + u * 0.62, r.top() + u * 0.2, u * 0.3, u * 0.22));
+  p.setPen(QPen(QColor(200, 230, 255, 120), Line(s) * 0.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(r.left() + u * 0.3, r.top(), u * 0.4, u));
+  p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+  p.restore();
+}
+
+// A small program window standing in front of a globe.
+void WindowOverGlobe(QPainter& p, double s) {
+  Globe(p, s, QRectF(s * 0.3, s * 0.28, s * 0.66, s * 0.66));
+  const QRectF win(s * 0.04, s * 0.08, s * 0.56, s * 0.44);
+  p.setPen(QPen(QColor(30, 40, 70), Line(s) * 0.6));
+  p.setBrush(QColor(250, 252, 255));
+  p.drawRect(win);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(30, 60, 170));
+  p.drawRect(QRectF(win.left(), win.top(), win.width(), win.height() * 0.28));
+  p.setBrush(QColor(190, 200, 214));
+  p.drawRect(
+      QRectF(win.left() + s * 0.06, win.top() + win.height() * 0.45, win.width() * 0.6, s * 0.05));
+}
+
+void PlayTriangle(QPainter& p, double s) {
+  QPainterPath tri;
+  tri.moveTo(s * 0.24, s * 0.1);
+  tri.lineTo(s * 0.86, s * 0.5);
+  tri.lineTo(s * 0.24, s * 0.9);
+  tri.closeSubpath();
+  QLinearGradient g(0, s * 0.1, 0, s * 0.9);
+  g.setColorAt(0, QColor(120, 230, 100));
+  g.setColorAt(1, QColor(10, 130, 30));
+  p.setPen(QPen(QColor(0, 70, 10), Line(s) * 0.7, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+  p.setBrush(g);
+  p.drawPath(tri);
+}
+
+void Staff(QPainter& p, double s) {
+  p.setPen(QPen(QColor(70, 70, 90), Line(s) * 0.55));
+  for (int i = 0; i < 5; ++i)
+    p.drawLine(QPointF(s * 0.02, s * (0.3 + 0.12 * i)), QPointF(s * 0.98, s * (0.3 + 0.12 * i)));
+}
+
+void Note(QPainter& p, double s, double x, double y) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(10, 10, 40));
+  p.save();
+  p.translate(x, y);
+  p.rotate(-22);
+  p.drawEllipse(QRectF(-s * 0.11, -s * 0.075, s * 0.22, s * 0.15));
+  p.restore();
+  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 0.9));
+  p.drawLine(QPointF(x + s * 0.095, y - s * 0.02), QPointF(x + s * 0.095, y - s * 0.5));
+}
+
+void MusicNote(QPainter& p, double s) {
+  Staff(p, s);
+  Note(p, s, s * 0.46, s * 0.72);
+  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 1.1, Qt::SolidLine, Qt::FlatCap));
+  QPainterPath flag;
+  flag.moveTo(s * 0.555, s * 0.22);
+  flag.cubicTo(s * 0.6, s * 0.34, s * 0.78, s * 0.36, s * 0.7, s * 0.56);
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(flag);
+}
+
+void MusicNotesSharp(QPainter& p, double s) {
+  Staff(p, s);
+  // The sharp before two beamed notes.
+  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 0.7));
+  p.drawLine(QPointF(s * 0.12, s * 0.36), QPointF(s * 0.12, s * 0.7));
+  p.drawLine(QPointF(s * 0.2, s * 0.33), QPointF(s * 0.2, s * 0.67));
+  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 1.1));
+  p.drawLine(QPointF(s * 0.05, s * 0.47), QPointF(s * 0.27, s * 0.43));
+  p.drawLine(QPointF(s * 0.05, s * 0.59), QPointF(s * 0.27, s * 0.55));
+  Note(p, s, s * 0.45, s * 0.78);
+  Note(p, s, s * 0.75, s * 0.66);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(10, 10, 40));
+  QPainterPath beam;
+  beam.moveTo(s * 0.54, s * 0.2);
+  beam.lineTo(s * 0.85, s * 0.1);
+  beam.lineTo(s * 0.85, s * 0.18);
+  beam.lineTo(s * 0.54, s * 0.28);
+  beam.closeSubpath();
+  p.drawPath(beam);
+}
+
+void TableSheet(QPainter& p, double s) {
+  const QRectF sheet(s * 0.1, s * 0.08, s * 0.8, s * 0.84);
+  p.setPen(QPen(QColor(60, 70, 90), Line(s) * 0.6));
+  p.setBrush(QColor(255, 255, 255));
+  p.drawRect(sheet);
+  p.setPen(Qt::NoPen);
+  const int rows = 5;
+  for (int i = 0; i < rows; ++i) {
+    const double y = sheet.top() + s * 0.1 + i * (sheet.height() - s * 0.14) / rows;
+    p.setBrush(i % 2 ? QColor(40, 80, 220) : QColor(220, 40, 40));
+    p.drawRect(QRectF(sheet.left() + s * 0.08, y, sheet.width() * 0.25, s * 0.08));
+    p.drawRect(QRectF(sheet.left() + sheet.width() * 0.42, y, sheet.width() * 0.46, s * 0.08));
+  }
+}
+
+// The program's icon: a ship on a grey sea inside a red gun-sight square with a tick at the
+// middle of each side. It fills its square; small sizes keep only the bold shapes.
+void GameIcon(QPainter& p, double s) {
+  QLinearGradient sky(0, 0, 0, s);
+  sky.setColorAt(0, QColor(170, 184, 196));
+  sky.setColorAt(0.55, QColor(206, 212, 218));
+  sky.setColorAt(0.56, QColor(120, 132, 144));
+  sky.setColorAt(1, QColor(72, 84, 98));
+  p.fillRect(QRectF(0, 0, s, s), sky);
+  if (s >= 48) {
+    p.setPen(QPen(QColor(160, 172, 184, 150), s / 96));
+    for (int i = 0; i < 6; ++i) {
+      const double y = s * (0.62 + 0.06 * i);
+      p.drawLine(QPointF(s * (0.1 + 0.13 * (i % 3)), y), QPointF(s * (0.3 + 0.13 * (i % 3)), y));
+    }
+  }
+  // The warship, bow to the right.
+  const double u = s / 32;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(56, 62, 72));
+  QPainterPath ship;
+  ship.moveTo(4 * u, 18 * u);
+  ship.lineTo(28 * u, 18 * u);
+  ship.lineTo(26 * u, 21 * u);
+  ship.lineTo(6 * u, 21 * u);
+  ship.closeSubpath();
+  ship.addRect(QRectF(13 * u, 13.5 * u, 6 * u, 4.6 * u));
+  ship.addRect(QRectF(14.5 * u, 10 * u, 3 * u, 4 * u));
+  ship.addRect(QRectF(9 * u, 14.5 * u, 2.6 * u, 3.6 * u));
+  ship.addRect(QRectF(15.7 * u, 7 * u, 0.8 * u, 3.2 * u));
+  ship.addRect(QRectF(20.5 * u, 16 * u, 3 * u, 2.1 * u));
+  ship.addRect(QRectF(23 * u, 16.6 * u, 3.2 * u, 0.7 * u));
+  p.drawPath(ship.simplified());
+  // The sight, with a light edge so it stands off the grey.
+  const double w = std::max(1.6, s / 14);
+  const QRectF sight(s * 0.12, s * 0.12, s * 0.76, s * 0.76);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(255, 220, 210, 140), w + std::max(1.0, s / 48), Qt::SolidLine, Qt::SquareCap,
+                Qt::MiterJoin));
+  p.drawRect(sight);
+  p.setPen(QPen(QColor(220, 24, 24), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.drawRect(sight);
+  const double tick = s * 0.1;
+  const QPointF c(s / 2, s / 2);
+  p.drawLine(QPointF(c.x(), sight.top() - tick * 0.6), QPointF(c.x(), sight.top() + tick));
+  p.drawLine(QPointF(c.x(), sight.bottom() + tick * 0.6), QPointF(c.x(), sight.bottom() - tick));
+  p.drawLine(QPointF(sight.left() - tick * 0.6, c.y()), QPointF(sight.left() + tick, c.y()));
+  p.drawLine(QPointF(sight.right() + tick * 0.6, c.y()), QPointF(sight.right() - tick, c.y()));
+}
+
+// The three sibling games: an anchor, a fish in a square of sea, and a lifebuoy.
+void Anchor(QPainter& p, double s) {
+  const QColor c(30, 50, 110);
+  p.setPen(QPen(c, Line(s) * 1.3, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(s * 0.41, s * 0.04, s * 0.18, s * 0.18));
+  p.drawLine(QPointF(s * 0.5, s * 0.22), QPointF(s * 0.5, s * 0.9));
+  p.drawLine(QPointF(s * 0.3, s * 0.34), QPointF(s * 0.7, s * 0.34));
+  p.drawArc(QRectF(s * 0.12, s * 0.34, s * 0.76, s * 0.58), 180 * 16, 180 * 16);
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawPolygon(QPolygonF({{s * 0.06, s * 0.58}, {s * 0.2, s * 0.6}, {s * 0.1, s * 0.72}}));
+  p.drawPolygon(QPolygonF({{s * 0.94, s * 0.58}, {s * 0.8, s * 0.6}, {s * 0.9, s * 0.72}}));
+}
+
+void FishTile(QPainter& p, double s) {
+  QLinearGradient water(0, 0, 0, s);
+  water.setColorAt(0, QColor(40, 140, 200));
+  water.setColorAt(1, QColor(10, 50, 110));
+  p.fillRect(QRectF(0, 0, s, s), water);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 150, 30));
+  p.drawEllipse(QRectF(s * 0.18, s * 0.3, s * 0.56, s * 0.4));
+  p.drawPolygon(QPolygonF({{s * 0.66, s * 0.5}, {s * 0.94, s * 0.28}, {s * 0.94, s * 0.72}}));
+  p.setBrush(QColor(20, 20, 30));
+  p.drawEllipse(QPointF(s * 0.3, s * 0.46), s * 0.05, s * 0.05);
+  p.setBrush(QColor(200, 230, 255, 180));
+  p.drawEllipse(QPointF(s * 0.16, s * 0.2), s * 0.05, s * 0.05);
+  p.drawEllipse(QPointF(s * 0.1, s * 0.08), s * 0.035, s * 0.035);
+}
+
+void Lifebuoy(QPainter& p, double s) {
+  const QRectF ring(s * 0.06, s * 0.06, s * 0.88, s * 0.88);
+  QPainterPath donut;
+  donut.addEllipse(ring);
+  donut.addEllipse(ring.adjusted(s * 0.24, s * 0.24, -s * 0.24, -s * 0.24));
+  p.setPen(QPen(QColor(90, 20, 20), Line(s) * 0.6));
+  p.setBrush(QColor(250, 250, 250));
+  p.drawPath(donut);
+  p.save();
+  p.setClipPath(donut);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(220, 30, 30));
+  for (int i = 0; i < 4; ++i) p.drawPie(ring.adjusted(-s, -s, s, s), (i * 90 + 20) * 16, 50 * 16);
+  p.restore();
+}
+
+}  // namespace
+
+QImage DrawGameIcon(int size) { return Draw(GameIcon, size); }
+
+void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdrop) {
+  const Motif menu[10] = {Page,     PauseBars, Trophy,   RedCross, Book, WindowOverGlobe,
+                          GameIcon, Anchor,    FishTile, Lifebuoy};
+  for (int i = 0; i < 10; ++i)
+    sink.AddImage("LAYOUT", QString("TFRMMAIN.imlButtons.%1").arg(i), Draw(menu[i], 16));
+
+  struct ButtonMotif {
+    const char* name;
+    Motif normal, hover;
+  };
+  const ButtonMotif buttons[] = {{"btnPlay", PlayTriangle, PlayTriangle},
+                                 {"btnPause", PauseBars, PauseBars},
+                                 {"btnClose", RedCross, RedCross},
+                                 {"btnMusic", MusicNote, MusicNotesSharp},
+                                 {"btnHighScore", TableSheet, TableSheet},
+                                 {"btnAbout", Book, Book},
+                                 {"btnOurGames", WindowOverGlobe, WindowOverGlobe}};
+  for (const ButtonMotif& b : buttons) {
+    const ButtonPlace* place = nullptr;
+    for (const ButtonPlace& p : kButtons)
+      if (QString(p.name) == b.name) place = &p;
+    const QColor key = QColor::fromRgb(place->key);
+    const QColor backdrop = buttonBackdrop(b.name);
+    const QImage normal = FlattenOnKey(Draw(b.normal, 16), backdrop, key);
+    QImage hover = FlattenOnKey(Draw(b.hover, 32), backdrop, key);
+    if (QString(b.name) == "btnOurGames") {
+      // This picture carries a light-grey band one step off the key colour along its lower
+      // and right edges, which is drawn while the pointer is over the button.
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+          if (y >= 29 || x == 31) hover.setPixel(x, y, qRgb(192, 192, 192));
+    }
+    const QString prefix = QString("TFRMMAIN.%1.").arg(b.name);
+    sink.AddImage("LAYOUT", prefix + "NormalImage", normal);
+    sink.AddImage("LAYOUT", prefix + "MouseInImage", hover);
+    sink.AddImage("LAYOUT", prefix + "PressedImage", normal);
+    if (QString(b.name) == "btnClose") {
+      for (const char* which : {"NormalImage", "MouseInImage", "PressedImage"})
+        sink.AddImage("LAYOUT", QString("TFRMHOWTOPLAY.btnClose.") + which,
+                      QString(which) == "MouseInImage" ? hover : normal);
+    }
+  }
+
+  const QImage icon32 = DrawGameIcon(32);
+  sink.AddImage("ICON", "MAINICON", icon32);
+  for (int size : {32, 48, 64, 128, 256}) {
+    const QImage icon = size == 32 ? icon32 : DrawGameIcon(size);
+    if (size != 32) sink.AddImage("ICON", QString("MAINICON.%1").arg(size), icon);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    sink.AddLooseFile(QString("icons/zelkor-%1.png").arg(size), png);
+  }
+}
+
+}  // namespace zelkor::gen

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+
+// Where the main window puts its cells and picture buttons, which the sea picture marks and
+// the button pictures are shaded for.
+namespace zelkor::gen {
+
+struct CellPlace {
+  int left, top;
+};
+constexpr int kCellSize = 50;
+constexpr CellPlace kCells[9] = {{24, 184},  {112, 224}, {176, 272}, {336, 168}, {192, 176},
+                                 {448, 184}, {536, 208}, {264, 224}, {408, 256}};
+
+struct ButtonPlace {
+  const char* name;
+  int left, top;
+  QRgb key;  // the colour left out when the button draws its pictures
+};
+constexpr int kButtonWidth = 74;
+constexpr int kButtonHeight = 50;
+constexpr ButtonPlace kButtons[7] = {
+    {"btnPlay", 16, 376, 0xffc0c0c0u},       {"btnPause", 96, 404, 0xff00ffffu},
+    {"btnClose", 188, 420, 0xffb0bec4u},     {"btnMusic", 284, 424, 0xffffffffu},
+    {"btnHighScore", 380, 420, 0xff00ffffu}, {"btnAbout", 472, 404, 0xff00ffffu},
+    {"btnOurGames", 552, 376, 0xffbfbfbfu}};
+
+constexpr QRgb kKeyColour = 0xfffc0404u;      // outside the window outline
+constexpr QRgb kBracketColour = 0xff04fc04u;  // cell corner marks
+constexpr QRgb kTitleEven = 0xff04047cu;      // title-bar rows of the sea picture
+constexpr QRgb kTitleOdd = 0xff0404ccu;
+constexpr int kTitleRows = 21;
+
+}  // namespace zelkor::gen
