@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "assets/Resources.h"
 #include "platform/ImageForm.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
@@ -267,6 +268,18 @@ TEST(ImageForm, ReportsPressesOfEveryButtonOnTheSeaInsideTheOutlineOnly) {
   EXPECT_EQ(presses[0][2].toPoint(), QPoint(320, 100));
   EXPECT_EQ(presses[1][0].value<Qt::MouseButton>(), Qt::MiddleButton);
   EXPECT_EQ(w.top.mask(), TfcImageForm::RegionFromData(RegionData(kOutline)).value());
+}
+
+TEST(ImageFormOutline, TheGamesStoredOutlineIsTheSeaWithoutItsKeyColour) {
+  const QByteArray stored =
+      assets::LayoutData(QStringLiteral("TFRMMAIN"), QStringLiteral("RegionData"));
+  const QImage sea = assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm"));
+  ASSERT_FALSE(stored.isEmpty());
+  ASSERT_EQ(sea.size(), QSize(640, 480));
+  const std::optional<QRegion> outline = TfcImageForm::RegionFromData(stored);
+  ASSERT_TRUE(outline.has_value());
+  EXPECT_EQ(outline->rectCount(), 71);
+  EXPECT_EQ(*outline, TfcImageForm::RegionFromColour(sea, QColor(252, 4, 4)));
 }
 
 }  // namespace
