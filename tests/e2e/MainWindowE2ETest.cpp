@@ -27,12 +27,20 @@ QImage Layout(const QString& name) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixel for pixel, whatever colour space the screenshot's file names.
+bool ShowsPicture(const QImage& shot, QPoint topLeft, const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (shot.pixel(topLeft + QPoint(x, y)) != picture.pixel(x, y)) return false;
+    }
+  }
+  return !picture.isNull();
+}
+
 // Which digit of a list a 16 x 21 part of the screen shows, or -1.
 int DigitAt(const QImage& shot, QPoint topLeft, const QString& list) {
-  const QImage part =
-      shot.copy(QRect(topLeft, QSize(16, 21))).convertToFormat(QImage::Format_RGB32);
   for (int d = 0; d < 10; ++d) {
-    if (part == Layout(QStringLiteral("%1.%2").arg(list).arg(d))) return d;
+    if (ShowsPicture(shot, topLeft, Layout(QStringLiteral("%1.%2").arg(list).arg(d)))) return d;
   }
   return -1;
 }
@@ -95,7 +103,9 @@ class OnXServer : public ::testing::Test {
     origin = geometry->topLeft();
     size = geometry->size();
     // The first frame takes a moment to reach the screen.
-    ASSERT_TRUE(WaitUntil([&] { return Counter(Shot(), kTime) == 59; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return Counter(Shot(), kTime) == 59; }, 10000))
+        << "the time counter does not show 59; see " << ShotPath("00-first-frame").toStdString()
+        << (Shot(QStringLiteral("00-first-frame")).isNull() ? " (no screenshot)" : "");
   }
 
   QImage Shot(const QString& name = {}) {
@@ -120,24 +130,27 @@ TEST_F(OnXServer, OpensCentredWithItsShapedOutline) {
   EXPECT_EQ(size, QSize(640, 480));
   EXPECT_EQ(origin, QPoint((1024 - 640) / 2, (768 - 480) / 2));
 
-  const auto shape = session->BoundingShape(window);
-  ASSERT_TRUE(shape);
-  QRegion outline;
-  for (const QRect& r : *shape) outline += r;
-  EXPECT_TRUE(outline.contains(QPoint(0, 0)));
-  EXPECT_TRUE(outline.contains(QPoint(639, 403)));
-  EXPECT_TRUE(outline.contains(QPoint(284, 479)));
-  EXPECT_TRUE(outline.contains(QPoint(355, 479)));
-  EXPECT_FALSE(outline.contains(QPoint(283, 479)));
-  EXPECT_FALSE(outline.contains(QPoint(0, 479)));
-  EXPECT_FALSE(outline.contains(QPoint(639, 479)));
+  // The window has an outline of its own; its rectangles are not listed by xwininfo, so the
+  // pixels behind the corners tell its course.
+  const auto shape = session->ShapeExtents(window);
+  ASSERT_TRUE(shape) << "the window has no outline";
+  EXPECT_EQ(*shape, QRect(0, 0, 640, 480));
 
   // Behind the lower corners the black root window shows; inside, the sea.
   const QImage shot = Shot(QStringLiteral("01-start"));
-  for (QPoint corner : {At(0, 479), At(639, 479), At(20, 470), At(620, 470)}) {
+  for (QPoint corner :
+       {At(0, 479), At(639, 479), At(20, 470), At(620, 470), At(283, 479), At(356, 479)}) {
     EXPECT_EQ(shot.pixel(corner), qRgb(0, 0, 0)) << corner.x() << "," << corner.y();
   }
-  EXPECT_NE(shot.pixel(At(320, 470)), qRgb(0, 0, 0));
+  for (QPoint inside : {At(0, 403), At(639, 403), At(284, 479), At(355, 479)}) {
+    EXPECT_NE(shot.pixel(inside), qRgb(0, 0, 0)) << inside.x() << "," << inside.y();
+  }
+  // No key colour anywhere on the screen: the outline cuts it all away.
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      ASSERT_NE(shot.pixel(x, y), qRgb(252, 4, 4)) << x << "," << y;
+    }
+  }
   EXPECT_EQ(Counter(shot, kScore), 0);
 }
 

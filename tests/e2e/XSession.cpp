@@ -128,25 +128,15 @@ std::optional<QRect> XSession::Geometry(unsigned long window) {
                field("Height"));
 }
 
-std::optional<std::vector<QRect>> XSession::BoundingShape(unsigned long window) {
+std::optional<QRect> XSession::ShapeExtents(unsigned long window) {
   const Result r = Run(QStringLiteral("xwininfo"),
                        {QStringLiteral("-shape"), QStringLiteral("-id"), QString::number(window)});
-  if (r.ExitCode != 0) return std::nullopt;
-  // The bounding shape's rectangles come first, as lines "  WxH+X+Y"; the input shape follows.
-  const QString text = QString::fromLatin1(r.Out);
-  const int start = text.indexOf(QStringLiteral("bounding shape extents"));
-  const int end = text.indexOf(QStringLiteral("clip shape extents"));
-  if (start < 0) return std::nullopt;
-  const QString bounding = text.mid(start, end < 0 ? -1 : end - start);
-  const QRegularExpression re(QStringLiteral("^\\s+(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)\\s*$"),
-                              QRegularExpression::MultilineOption);
-  std::vector<QRect> rects;
-  for (auto it = re.globalMatch(bounding); it.hasNext();) {
-    const auto m = it.next();
-    rects.emplace_back(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
-                       m.captured(2).toInt());
-  }
-  return rects;
+  const QRegularExpression re(
+      QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)"));
+  const auto m = re.match(QString::fromLatin1(r.Out));
+  if (r.ExitCode != 0 || !m.hasMatch()) return std::nullopt;
+  return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+               m.captured(2).toInt());
 }
 
 bool XSession::MoveTo(QPoint screen) {

@@ -52,8 +52,9 @@ class XSession {
   unsigned long FindWindow(const QString& title, int timeoutMs = 15000);
   // Place and size of a window on the screen.
   std::optional<QRect> Geometry(unsigned long window);
-  // The rectangles of a window's bounding shape, relative to the window.
-  std::optional<std::vector<QRect>> BoundingShape(unsigned long window);
+  // The extents of a shaped window's outline, relative to the window; nothing when the window
+  // has no shape of its own.
+  std::optional<QRect> ShapeExtents(unsigned long window);
 
   bool MoveTo(QPoint screen);
   bool Click(QPoint screen, int button = 1);

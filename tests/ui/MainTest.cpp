@@ -41,7 +41,8 @@ QImage Layout(const QString& name) {
   return zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), name);
 }
 bool SamePixels(const QImage& a, const QImage& b) {
-  return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+  return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+         b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 class MainWindow : public ::testing::Test {
