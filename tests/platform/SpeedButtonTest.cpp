@@ -126,5 +126,33 @@ TEST(SpeedButton, RaisesMouseUpForAnyButtonOverItAndForTheLeftButtonAnywhereAfte
   }
 }
 
+TEST(SpeedButton, TakesARightOrMiddleReleaseOverItAfterAPressElsewhere) {
+  Window w;
+  auto* other = new TElSpeedButton(&w.top);
+  other->setGeometry(10, 120, 74, 50);
+  other->show();
+  test::MouseDriver mouse(&w.top);
+  QSignalSpy ups(w.button, &TElSpeedButton::MouseUp);
+  QSignalSpy otherUps(other, &TElSpeedButton::MouseUp);
+
+  // From the sea: the release of a right or middle button goes to the control under the pointer.
+  mouse.Press(&w.top, {20, 20}, Qt::RightButton);
+  mouse.Release(w.button, {30, 20}, Qt::RightButton);
+  ASSERT_EQ(ups.count(), 1);
+  EXPECT_EQ(ups[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+  EXPECT_EQ(ups[0][2].toPoint(), QPoint(30, 20));
+
+  // From one button to another.
+  mouse.Press(other, {37, 25}, Qt::MiddleButton);
+  mouse.Release(w.button, {37, 25}, Qt::MiddleButton);
+  EXPECT_EQ(ups.count(), 2);
+  EXPECT_EQ(otherUps.count(), 0);
+
+  // The left button's release belongs to the control that took the press.
+  mouse.Press(&w.top, {20, 20});
+  mouse.Release(w.button, {37, 25});
+  EXPECT_EQ(ups.count(), 2);
+}
+
 }  // namespace
 }  // namespace zelkor
