@@ -173,7 +173,9 @@ constexpr std::array<CellPlace, zelkor::kCellCount> kCells{{
 
 }  // namespace
 
-TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, QWidget* parent)
+QImage TfrmMain::LoadSea() { return Layout(QStringLiteral("imgForm")); }
+
+TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, QImage sea, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       env_(std::move(environment)),
       game_(*this) {
@@ -184,18 +186,17 @@ TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, QWidget* parent)
   // Loaded once: every shot shows one and every release on a cell puts the other back.
   fireCursor_ = zelkor::assets::LoadCursor(QStringLiteral("FIRE"));
   crossCursor_ = zelkor::assets::LoadCursor(QStringLiteral("CROSS"));
-  CreateControls();
+  CreateControls(sea.isNull() ? LoadSea() : std::move(sea));
   CreateMenus();
   FormCreate();
 }
 
 TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::CreateControls() {
+void TfrmMain::CreateControls(QImage sea) {
   // Creation order is stacking order: each control is drawn over, and takes the mouse before,
   // the ones made before it.
   imgForm = Place<TfcImageForm>(this, "imgForm", 0, 0, 640, 480);
-  const QImage sea = Layout(QStringLiteral("imgForm"));
   imgForm->SetPicture(sea);
   imgForm->SetTransparentColor(QColor(252, 4, 4));
   imgForm->SetRegionData(zelkor::assets::LayoutData(kForm, QStringLiteral("RegionData")));

@@ -58,9 +58,14 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   using TTimer = zelkor::TTimer;
 
  public:
+  // `sea` is the sea picture when the caller has decoded it ahead, with LoadSea(), while the
+  // toolkit was starting; a null picture makes the window load it itself.
   explicit TfrmMain(
       zelkor::ui::MainEnvironment environment = zelkor::ui::MainEnvironment::Desktop(),
-      QWidget* parent = nullptr);
+      QImage sea = {}, QWidget* parent = nullptr);
+  // The largest picture of the window; needs no application object, so it can be loaded on
+  // another thread.
+  static QImage LoadSea();
   ~TfrmMain() override;
 
   zelkor::Game& Game() { return game_; }
@@ -110,7 +115,7 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateControls();
+  void CreateControls(QImage sea);
   void CreateMenus();
   TImage* PlaceTitlePicture(const char* name, int left, const char* tip, void (TfrmMain::*click)(),
                             void (TfrmMain::*down)(Qt::MouseButton), void (TfrmMain::*up)());

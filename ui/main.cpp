@@ -1,5 +1,9 @@
 // The program entry: the start-up sequence, the message loop and the end of the program.
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
+
+#include <future>
+#include <thread>
 
 #include <QEvent>
 #include <QTimer>
@@ -89,7 +93,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Reading the font configuration and decoding the sea are the slowest steps before the first
+  // frame; neither needs the display, so they run while the toolkit connects and loads its
+  // plugins.
+  std::thread fonts([] { FcInit(); });
+  std::future<QImage> sea = std::async(std::launch::async, &TfrmMain::LoadSea);
   TApplication app(argc, argv);
+  fonts.join();
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
@@ -98,7 +108,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) app.installEventFilter(&probe);
 
   // The main window first: being created first makes it the application's main window.
-  TfrmMain frmMain;
+  TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), sea.get());
   app.SetMainWindow(&frmMain);
   CreateAboutWindow();
   CreateHighScoresWindow();

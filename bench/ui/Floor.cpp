@@ -1,12 +1,14 @@
 // The floor of the start-up benchmark: the least a Qt 6 program does to open one frameless
-// 640 x 480 window showing one picture. With ZELKOR_FIRST_PAINT_PROBE set it says "painted"
-// once its first frame is painted and ends, as the game does.
+// 640 x 480 window showing one picture, the game's sea, decoded from the same embedded
+// resources. With ZELKOR_FIRST_PAINT_PROBE set it says "painted" once its first frame is
+// painted and ends, as the game does.
 #include <QApplication>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+
+#include "assets/Resources.h"
 
 namespace {
 
@@ -40,14 +42,8 @@ class Picture : public QWidget {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QImage picture(640, 480, QImage::Format_RGB32);
-  QPainter painter(&picture);
-  QLinearGradient sky(0, 0, 0, 480);
-  sky.setColorAt(0, QColor(120, 170, 220));
-  sky.setColorAt(1, QColor(20, 60, 110));
-  painter.fillRect(picture.rect(), sky);
-  painter.end();
-  Picture window(picture);
+  Picture window(
+      zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm")));
   window.show();
   return app.exec();
 }

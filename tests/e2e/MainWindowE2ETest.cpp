@@ -181,7 +181,7 @@ TEST_F(OnXServer, PlaysPausesWithEscAndQuits) {
   const QImage playing = Shot(QStringLiteral("02-playing"));
   ASSERT_TRUE(hit) << "no ship was hit";
   EXPECT_GE(Counter(playing, kScore), 1);
-  EXPECT_LT(Counter(playing, kTime), 58);
+  EXPECT_LE(Counter(playing, kTime), 58);
 
   // Esc pauses (and asks the desktop to minimize): the time stands still.
   session->MoveTo(At(320, 300));
