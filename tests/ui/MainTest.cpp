@@ -247,6 +247,17 @@ TEST_F(MainWindow, AHitRedrawsTheCellAndTheScoreAtOnce) {
   EXPECT_TRUE(SamePixels(score.copy(17, 1, 16, 21), Layout(QStringLiteral("ScoreImageList.1"))));
 }
 
+TEST_F(MainWindow, ADoubleClickOnAShipIsAHitThenAMiss) {
+  window->NewClick();
+  auto& slot = window->Game().Slots()[7];
+  slot.Phase = 1;
+  slot.Hit = 0;
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                     window->Cell(7)->geometry().center());
+  EXPECT_EQ(State().Shots, 2);
+  EXPECT_EQ(State().Score, 1);
+}
+
 TEST_F(MainWindow, CursorsFollowTheGame) {
   auto formShowsSlot = [&] {
     return Control("imgForm")->cursor().pixmap().toImage() == CursorSlot::Get().pixmap().toImage();
