@@ -20,6 +20,12 @@
 #include "platform/Timer.h"
 #include "ui/Config.h"
 
+namespace {
+
+const QString kForm = QStringLiteral("TFRMMAIN");
+
+}  // namespace
+
 namespace zelkor::ui {
 
 MainEnvironment MainEnvironment::Desktop() {
@@ -30,6 +36,40 @@ MainEnvironment MainEnvironment::Desktop() {
   };
   env.OpenUrl = [](const QString& url) { ShellOpen(url); };
   return env;
+}
+
+MainPictures MainPictures::Load() {
+  MainPictures pictures;
+  QStringList layout{QStringLiteral("imgForm"), QStringLiteral("imgTitle"),
+                     QStringLiteral("imgTime"), QStringLiteral("imgScore")};
+  for (const char* list : {"LEDImageList", "ScoreImageList", "imlButtons"}) {
+    for (int i = 0; i < 10; ++i) layout << QStringLiteral("%1.%2").arg(list).arg(i);
+  }
+  for (const char* button :
+       {"btnMusic", "btnClose", "btnPlay", "btnAbout", "btnHighScore", "btnPause", "btnOurGames"}) {
+    for (const char* look : {"NormalImage", "MouseInImage", "PressedImage"}) {
+      layout << QStringLiteral("%1.%2").arg(button, look);
+    }
+  }
+  for (const QString& name : layout) {
+    pictures.layout_.insert(name, assets::LayoutPicture(kForm, name));
+  }
+  for (const char* name :
+       {"TARGET", "MASK", "SYSMENUUP", "SYSMENUDN", "MINBTNUP", "MINBTNDN", "ABOUTUP", "ABOUTDN"}) {
+    pictures.bitmaps_.insert(QString::fromLatin1(name),
+                             assets::LoadBitmap(QString::fromLatin1(name)));
+  }
+  return pictures;
+}
+
+QImage MainPictures::Layout(const QString& name) const {
+  const auto found = layout_.constFind(name);
+  return found != layout_.constEnd() ? *found : assets::LayoutPicture(kForm, name);
+}
+
+QImage MainPictures::Bitmap(const QString& name) const {
+  const auto found = bitmaps_.constFind(name);
+  return found != bitmaps_.constEnd() ? *found : assets::LoadBitmap(name);
 }
 
 }  // namespace zelkor::ui
@@ -91,22 +131,6 @@ using zelkor::TTimer;
 
 namespace {
 
-const QString kForm = QStringLiteral("TFRMMAIN");
-
-QImage Layout(const QString& name) { return zelkor::assets::LayoutPicture(kForm, name); }
-
-std::array<QImage, 10> ImageList(const QString& name) {
-  std::array<QImage, 10> list;
-  for (int i = 0; i < 10; ++i) list[i] = Layout(name + "." + QString::number(i));
-  return list;
-}
-
-// The title-bar pictures are resource bitmaps, loaded into their control and shown at once.
-void ShowBitmap(TImage* control, const char* name) {
-  control->SetPicture(zelkor::assets::LoadBitmap(QString::fromLatin1(name)));
-  control->Repaint();
-}
-
 QIcon IconOf(const QImage& picture) { return QIcon(QPixmap::fromImage(picture)); }
 
 // Presses on the pictures, labels and counters must never reach the sea below them, and none of
@@ -118,21 +142,6 @@ Control* Place(QWidget* parent, const char* name, int left, int top, int width, 
   control->setGeometry(left, top, width, height);
   control->setFocusPolicy(Qt::NoFocus);
   return control;
-}
-
-struct ButtonSpec {
-  const char* Name;
-  int Left, Top;
-  QColor Key;
-};
-
-TElSpeedButton* PlaceButton(QWidget* parent, const ButtonSpec& spec) {
-  auto* button = Place<TElSpeedButton>(parent, spec.Name, spec.Left, spec.Top, 74, 50);
-  const QString name = QString::fromLatin1(spec.Name);
-  button->SetImages(Layout(name + ".NormalImage"), Layout(name + ".MouseInImage"),
-                    Layout(name + ".PressedImage"));
-  button->SetTransparentColor(spec.Key);
-  return button;
 }
 
 struct LabelSpec {
@@ -173,11 +182,11 @@ constexpr std::array<CellPlace, zelkor::kCellCount> kCells{{
 
 }  // namespace
 
-QImage TfrmMain::LoadSea() { return Layout(QStringLiteral("imgForm")); }
-
-TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, QImage sea, QWidget* parent)
+TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, zelkor::ui::MainPictures pictures,
+                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       env_(std::move(environment)),
+      pictures_(std::move(pictures)),
       game_(*this) {
   setObjectName(QStringLiteral("frmMain"));
   setFixedSize(640, 480);
@@ -186,14 +195,36 @@ TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, QImage sea, QWidget*
   // Loaded once: every shot shows one and every release on a cell puts the other back.
   fireCursor_ = zelkor::assets::LoadCursor(QStringLiteral("FIRE"));
   crossCursor_ = zelkor::assets::LoadCursor(QStringLiteral("CROSS"));
-  CreateControls(sea.isNull() ? LoadSea() : std::move(sea));
+  CreateControls();
   CreateMenus();
   FormCreate();
 }
 
 TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::CreateControls(QImage sea) {
+TElSpeedButton* TfrmMain::PlaceButton(const char* name, int left, int top, const QColor& key) {
+  auto* button = Place<TElSpeedButton>(this, name, left, top, 74, 50);
+  const QString n = QString::fromLatin1(name);
+  button->SetImages(pictures_.Layout(n + ".NormalImage"), pictures_.Layout(n + ".MouseInImage"),
+                    pictures_.Layout(n + ".PressedImage"));
+  button->SetTransparentColor(key);
+  return button;
+}
+
+std::array<QImage, 10> TfrmMain::ImageList(const QString& name) const {
+  std::array<QImage, 10> list;
+  for (int i = 0; i < 10; ++i) list[i] = pictures_.Layout(name + "." + QString::number(i));
+  return list;
+}
+
+// The title-bar pictures are resource bitmaps, loaded into their control and shown at once.
+void TfrmMain::ShowBitmap(TImage* control, const char* name) {
+  control->SetPicture(pictures_.Bitmap(QString::fromLatin1(name)));
+  control->Repaint();
+}
+
+void TfrmMain::CreateControls() {
+  const QImage sea = pictures_.Layout(QStringLiteral("imgForm"));
   // Creation order is stacking order: each control is drawn over, and takes the mouse before,
   // the ones made before it.
   imgForm = Place<TfcImageForm>(this, "imgForm", 0, 0, 640, 480);
@@ -204,23 +235,25 @@ void TfrmMain::CreateControls(QImage sea) {
   sea_ = sea.convertToFormat(QImage::Format_BGR888);
   connect(imgForm, &TfcImageForm::MouseDown, this, [this] { imgFormMouseDown(); });
 
-  btnMusic = PlaceButton(this, {"btnMusic", 284, 424, QColor(255, 255, 255)});
-  btnClose = PlaceButton(this, {"btnClose", 188, 420, QColor(176, 190, 196)});
-  btnPlay = PlaceButton(this, {"btnPlay", 16, 376, QColor(192, 192, 192)});
+  btnMusic = PlaceButton("btnMusic", 284, 424, QColor(255, 255, 255));
+  btnClose = PlaceButton("btnClose", 188, 420, QColor(176, 190, 196));
+  btnPlay = PlaceButton("btnPlay", 16, 376, QColor(192, 192, 192));
   imgTitle = Place<TImage>(this, "imgTitle", 45, 0, 553, 21);
-  imgTitle->SetPicture(Layout(QStringLiteral("imgTitle")));
-  btnAbout = PlaceButton(this, {"btnAbout", 472, 404, QColor(0, 255, 255)});
-  btnHighScore = PlaceButton(this, {"btnHighScore", 380, 420, QColor(0, 255, 255)});
-  btnPause = PlaceButton(this, {"btnPause", 96, 404, QColor(0, 255, 255)});
+  imgTitle->SetPicture(pictures_.Layout(QStringLiteral("imgTitle")));
+  btnAbout = PlaceButton("btnAbout", 472, 404, QColor(0, 255, 255));
+  btnHighScore = PlaceButton("btnHighScore", 380, 420, QColor(0, 255, 255));
+  btnPause = PlaceButton("btnPause", 96, 404, QColor(0, 255, 255));
   const QColor counterOutline(144, 192, 208);
   lblScore = PlaceLabel(
       this, {"lblScore", 344, 368, 35, 20, "SCORE", 16, kNavy, counterOutline, Qt::AlignRight});
   lblTime = PlaceLabel(
       this, {"lblTime", 224, 368, 28, 20, "TIME", 16, kNavy, counterOutline, Qt::AlignRight});
   imgScore = Place<TImage>(this, "imgScore", 384, 368, 34, 23);
-  imgScore->SetPicture(Layout(QStringLiteral("imgScore")).convertToFormat(QImage::Format_BGR888));
+  imgScore->SetPicture(
+      pictures_.Layout(QStringLiteral("imgScore")).convertToFormat(QImage::Format_BGR888));
   imgTime = Place<TImage>(this, "imgTime", 256, 368, 34, 23);
-  imgTime->SetPicture(Layout(QStringLiteral("imgTime")).convertToFormat(QImage::Format_BGR888));
+  imgTime->SetPicture(
+      pictures_.Layout(QStringLiteral("imgTime")).convertToFormat(QImage::Format_BGR888));
 
   for (int i = 0; i < zelkor::kCellCount; ++i) {
     const QByteArray name = "Image" + QByteArray::number(i + 1);
@@ -246,7 +279,7 @@ void TfrmMain::CreateControls(QImage sea) {
   lblStatisticValue = PlaceLabel(this, {"lblStatisticValue", 330, 48, 69, 85, "0\r\n100%", 35,
                                         QColor(255, 255, 0), QColor(255, 0, 0), Qt::AlignLeft});
   lblStatisticValue->hide();
-  btnOurGames = PlaceButton(this, {"btnOurGames", 552, 376, QColor(191, 191, 191)});
+  btnOurGames = PlaceButton("btnOurGames", 552, 376, QColor(191, 191, 191));
   imgAbout = PlaceTitlePicture("imgAbout", 598, "About...", &TfrmMain::mnuAboutClick,
                                &TfrmMain::imgAboutMouseDown, &TfrmMain::imgAboutMouseUp);
 
@@ -353,9 +386,8 @@ void TfrmMain::CreateMenus() {
 
 void TfrmMain::FormCreate() {
   PrepareCells();
-  TargetBitmap =
-      zelkor::assets::LoadBitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
-  MaskBitmap = zelkor::assets::LoadBitmap(QStringLiteral("MASK"));
+  TargetBitmap = pictures_.Bitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
+  MaskBitmap = pictures_.Bitmap(QStringLiteral("MASK"));
   SoundRequest = zelkor::SoundKind::None;
   CreateSoundThread();
   OpenMusic();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -42,6 +43,23 @@ struct MainEnvironment {
   static MainEnvironment Desktop();
 };
 
+// Every picture the main window shows, decoded from the program's resources in one go. It
+// needs no application object, so the program decodes them on another thread while the toolkit
+// starts.
+class MainPictures {
+ public:
+  static MainPictures Load();
+
+  // A picture stored with the window's layout ("imgForm", "LEDImageList.3", ...).
+  QImage Layout(const QString& name) const;
+  // A named resource bitmap ("TARGET", "SYSMENUUP", ...).
+  QImage Bitmap(const QString& name) const;
+
+ private:
+  QHash<QString, QImage> layout_;
+  QHash<QString, QImage> bitmaps_;
+};
+
 }  // namespace zelkor::ui
 
 // The game's main window: the shaped sea picture with the nine cells, the two counters, the
@@ -58,14 +76,10 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   using TTimer = zelkor::TTimer;
 
  public:
-  // `sea` is the sea picture when the caller has decoded it ahead, with LoadSea(), while the
-  // toolkit was starting; a null picture makes the window load it itself.
   explicit TfrmMain(
       zelkor::ui::MainEnvironment environment = zelkor::ui::MainEnvironment::Desktop(),
-      QImage sea = {}, QWidget* parent = nullptr);
-  // The largest picture of the window; needs no application object, so it can be loaded on
-  // another thread.
-  static QImage LoadSea();
+      zelkor::ui::MainPictures pictures = zelkor::ui::MainPictures::Load(),
+      QWidget* parent = nullptr);
   ~TfrmMain() override;
 
   zelkor::Game& Game() { return game_; }
@@ -115,7 +129,10 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateControls(QImage sea);
+  void CreateControls();
+  TElSpeedButton* PlaceButton(const char* name, int left, int top, const QColor& key);
+  std::array<QImage, 10> ImageList(const QString& name) const;
+  void ShowBitmap(TImage* control, const char* name);
   void CreateMenus();
   TImage* PlaceTitlePicture(const char* name, int left, const char* tip, void (TfrmMain::*click)(),
                             void (TfrmMain::*down)(Qt::MouseButton), void (TfrmMain::*up)());
@@ -145,6 +162,7 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   void imgFormMouseDown();
 
   zelkor::ui::MainEnvironment env_;
+  const zelkor::ui::MainPictures pictures_;
   zelkor::Game game_;
 
   TfcImageForm* imgForm = nullptr;

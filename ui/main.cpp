@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -93,11 +94,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Reading the font configuration and decoding the sea are the slowest steps before the first
-  // frame; neither needs the display, so they run while the toolkit connects and loads its
-  // plugins.
+  // Reading the font configuration and decoding the window's pictures are the slowest steps
+  // before the first frame; neither needs the display, so they run while the toolkit connects
+  // and loads its plugins.
+  // The first thread to use Qt's thread data becomes Qt's main thread: this one, before the
+  // helper starts.
+  QThread::currentThread();
   std::thread fonts([] { FcInit(); });
-  std::future<QImage> sea = std::async(std::launch::async, &TfrmMain::LoadSea);
+  std::future<zelkor::ui::MainPictures> pictures =
+      std::async(std::launch::async, &zelkor::ui::MainPictures::Load);
   TApplication app(argc, argv);
   fonts.join();
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) app.installEventFilter(&probe);
 
   // The main window first: being created first makes it the application's main window.
-  TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), sea.get());
+  TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
   app.SetMainWindow(&frmMain);
   CreateAboutWindow();
   CreateHighScoresWindow();
