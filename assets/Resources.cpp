@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <algorithm>
 
 // rcc's initialiser has to be called from the global namespace.
 static void InitZelkorResources() { Q_INIT_RESOURCE(zelkor_assets); }
@@ -41,7 +42,21 @@ QByteArray Data(const QString& kind, const QString& name) {
 
 bool Exists(const QString& kind, const QString& name) { return QFile::exists(PathOf(kind, name)); }
 
-QImage LoadBitmap(const QString& name) { return ImageOf("BITMAP", name); }
+QImage LoadBitmap(const QString& name) {
+  QImage image = ImageOf("BITMAP", name);
+  // PNG keeps a grey-palette bitmap as plain grey levels; the game reads it as the 8-bit
+  // palette picture it is, entry i being (i, i, i).
+  if (image.format() == QImage::Format_Grayscale8) {
+    QList<QRgb> grey(256);
+    for (int i = 0; i < 256; ++i) grey[i] = qRgb(i, i, i);
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(grey);
+    for (int y = 0; y < image.height(); ++y)
+      std::copy_n(image.constScanLine(y), image.width(), indexed.scanLine(y));
+    image = indexed;
+  }
+  return image;
+}
 bool HasBitmap(int id) { return Exists("BITMAP", QString::number(id)); }
 QImage LoadBitmap(int id) { return ImageOf("BITMAP", QString::number(id)); }
 
@@ -58,6 +73,12 @@ QByteArray LayoutData(const QString& form, const QString& name) {
   return Data("LAYOUT", form + "." + name);
 }
 
-QIcon MainIcon() { return QIcon(QPixmap::fromImage(ImageOf("ICON", "MAINICON"))); }
+QIcon MainIcon() {
+  // Each size is drawn for itself, so the window manager never has to scale one.
+  QIcon icon(QPixmap::fromImage(ImageOf("ICON", "MAINICON")));
+  for (int size : {48, 64, 128, 256})
+    icon.addPixmap(QPixmap::fromImage(ImageOf("ICON", "MAINICON." + QString::number(size))));
+  return icon;
+}
 
 }  // namespace zelkor::assets

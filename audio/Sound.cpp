@@ -1,1 +1,104 @@
 #include "audio/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <utility>
+
+#include "audio/Output.h"
+
+namespace zelkor::audio {
+
+TsndThread::TsndThread(ShotPlayer& player) : player_(player) {
+  SoundRequest.store(0);
+  thread_ = std::thread([this] {
+    Sleep();  // created asleep: no pass before the first wake-up
+    Execute();
+  });
+}
+
+TsndThread::~TsndThread() {
+  Stop();
+  thread_.join();
+}
+
+void TsndThread::Request(SoundKind sound) {
+  SoundRequest.store(static_cast<uint8_t>(sound));
+  Wake();
+}
+
+void TsndThread::Stop() {
+  terminated_.store(true);
+  Wake();
+}
+
+void TsndThread::Wake() {
+  if (!wake_pending_.exchange(true)) {
+    wake_.release();
+  }
+}
+
+void TsndThread::Sleep() {
+  wake_.acquire();
+  // Cleared only after waking, so a wake-up that finds the flag still set is one this pass
+  // (which has yet to take the request and test the stop flag) already covers.
+  wake_pending_.store(false);
+}
+
+void TsndThread::Execute() {
+  // The stop request is tested only here, so a pass that has begun always finishes.
+  while (!terminated_.load()) {
+    // One exchange: a request stored while the previous sound was starting stays for this
+    // pass instead of being wiped out.
+    const uint8_t taken = SoundRequest.exchange(0);
+    if (taken != 0) {
+      player_.Play(taken == 1 ? SoundKind::Hit : SoundKind::Miss);
+    }
+    Sleep();
+  }
+}
+
+MixerShotPlayer::MixerShotPlayer(WaveSource source) : source_(std::move(source)) {}
+
+MixerShotPlayer::~MixerShotPlayer() {
+  for (Mix_Chunk* chunk : chunks_) {
+    if (chunk != nullptr) {
+      Mix_FreeChunk(chunk);
+    }
+  }
+}
+
+void MixerShotPlayer::Load() {
+  loaded_ = true;
+  if (!OpenAudioOutput()) {
+    return;
+  }
+  const char* names[] = {"HIT", "MISS"};
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    const QByteArray wave = source_ ? source_(names[i]) : QByteArray();
+    if (wave.isEmpty()) {
+      continue;
+    }
+    // The chunk is decoded into a buffer of its own, so the bytes need not outlive the call.
+    SDL_RWops* rw = SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
+    if (rw != nullptr) {
+      chunks_[i] = Mix_LoadWAV_RW(rw, 1);
+    }
+  }
+}
+
+void MixerShotPlayer::Play(SoundKind sound) {
+  if (sound == SoundKind::None) {
+    return;
+  }
+  if (!loaded_) {
+    Load();
+  }
+  Mix_Chunk* chunk = chunks_[sound == SoundKind::Hit ? 0 : 1];
+  // Playing on the shot channel halts whatever shot sound is still playing there.
+  if (chunk != nullptr) {
+    Mix_PlayChannel(kShotChannel, chunk, 0);
+  }
+}
+
+}  // namespace zelkor::audio

@@ -1,1 +1,239 @@
 #include "audio/midi.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstring>
+#include <mutex>
+
+#include "audio/Output.h"
+#include "audio/Smf.h"
+
+namespace zelkor::audio {
+namespace {
+
+// Well below the shot sounds, which play at full level on top of the music.
+constexpr double kMusicGain = 0.4;
+// A music file is a few kilobytes; anything past this is not one, and reading it would hold
+// up the start.
+constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;
+
+// The open music. The mutex is shared by the user-interface thread and the audio callback;
+// neither takes the output's own lock while holding it.
+struct Music {
+  std::mutex mutex;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_player_t* player = nullptr;
+  QByteArray piece;
+  MidiNotify notify;
+  bool hooked = false;
+  bool playing = false;  // a play is running and its end has not been reported yet
+};
+
+Music music;
+
+void DeletePlayerLocked() {
+  if (music.player != nullptr) {
+    fluid_player_stop(music.player);
+    delete_fluid_player(music.player);
+    music.player = nullptr;
+  }
+}
+
+void ReleaseLocked() {
+  DeletePlayerLocked();
+  if (music.synth != nullptr) {
+    delete_fluid_synth(music.synth);
+  }
+  if (music.settings != nullptr) {
+    delete_fluid_settings(music.settings);
+  }
+  music.synth = nullptr;
+  music.settings = nullptr;
+  music.piece.clear();
+  music.playing = false;
+}
+
+// The piece has ended once its last event has played. The renderer itself reports the end
+// only after every note has died away, which for a note that is never released is never.
+bool PlayHasEndedLocked() {
+  if (fluid_player_get_status(music.player) == FLUID_PLAYER_DONE) {
+    return true;
+  }
+  // The length is known once the first buffer has loaded the piece.
+  const int length = fluid_player_get_total_ticks(music.player);
+  return length > 0 && fluid_player_get_current_tick(music.player) >= length;
+}
+
+void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
+  bool ended = false;
+  {
+    std::lock_guard lock(music.mutex);
+    if (music.synth == nullptr) {
+      std::memset(stream, 0, static_cast<size_t>(length));
+      return;
+    }
+    const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
+    fluid_synth_write_s16(music.synth, frames, stream, 0, kOutputChannels, stream, 1,
+                          kOutputChannels);
+    if (music.playing && PlayHasEndedLocked()) {
+      music.playing = false;
+      ended = true;
+    }
+  }
+  // The callback only changes at open and close, both of which wait for this function to
+  // return before they touch it.
+  if (ended && music.notify) {
+    music.notify();
+  }
+}
+
+void SilenceSynthLog() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+      fluid_set_log_function(level, nullptr, nullptr);
+    }
+  });
+}
+
+QByteArray ReadPiece(const std::string& file) {
+  QFile in(QString::fromStdString(file));
+  if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxMidiFileSize) {
+    return {};
+  }
+  return in.read(kMaxMidiFileSize);
+}
+
+bool LoadSoundfontLocked(const std::vector<std::string>& soundfonts) {
+  for (const std::string& path : soundfonts) {
+    if (fluid_is_soundfont(path.c_str()) &&
+        fluid_synth_sfload(music.synth, path.c_str(), 1) != FLUID_FAILED) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CreateSynthLocked(const std::vector<std::string>& soundfonts) {
+  music.settings = new_fluid_settings();
+  if (music.settings == nullptr) {
+    return false;
+  }
+  fluid_settings_setnum(music.settings, "synth.sample-rate", kOutputRate);
+  fluid_settings_setnum(music.settings, "synth.gain", kMusicGain);
+  // Samples are read when an instrument is first chosen, so a large soundfont does not hold
+  // up the start.
+  fluid_settings_setint(music.settings, "synth.dynamic-sample-loading", 1);
+  music.synth = new_fluid_synth(music.settings);
+  return music.synth != nullptr && LoadSoundfontLocked(soundfonts);
+}
+
+}  // namespace
+
+bool MidiOpen(MidiNotify notify, const std::string& file) {
+  return MidiOpen(std::move(notify), file, SoundfontCandidates());
+}
+
+bool MidiOpen(MidiNotify notify, const std::string& file,
+              const std::vector<std::string>& soundfonts) {
+  MidiClose();
+  SilenceSynthLog();
+  music.notify = std::move(notify);
+  QByteArray piece = ReadPiece(file);
+  if (!IsPlayableMidiFile(piece) || !OpenAudioOutput()) {
+    return false;
+  }
+  {
+    std::lock_guard lock(music.mutex);
+    if (!CreateSynthLocked(soundfonts)) {
+      ReleaseLocked();
+      return false;
+    }
+    music.piece = std::move(piece);
+  }
+  Mix_HookMusic(RenderMusic, nullptr);
+  music.hooked = true;
+  return true;
+}
+
+bool MidiPlay() {
+  std::lock_guard lock(music.mutex);
+  if (music.synth == nullptr) {
+    return false;
+  }
+  // A fresh player for every play: it always starts at the first event, and no note of the
+  // previous play keeps sounding into it.
+  DeletePlayerLocked();
+  music.playing = false;
+  fluid_synth_system_reset(music.synth);
+  music.player = new_fluid_player(music.synth);
+  if (music.player == nullptr) {
+    return false;
+  }
+  if (fluid_player_add_mem(music.player, music.piece.constData(),
+                           static_cast<size_t>(music.piece.size())) != FLUID_OK ||
+      fluid_player_play(music.player) != FLUID_OK) {
+    DeletePlayerLocked();
+    return false;
+  }
+  music.playing = true;
+  return true;
+}
+
+bool MidiStop() {
+  std::lock_guard lock(music.mutex);
+  if (music.synth == nullptr) {
+    return false;
+  }
+  music.playing = false;
+  DeletePlayerLocked();
+  fluid_synth_all_sounds_off(music.synth, -1);
+  return true;
+}
+
+bool MidiClose() {
+  // Unhooking waits for a running audio callback, so it must come before our own lock.
+  if (music.hooked) {
+    Mix_HookMusic(nullptr, nullptr);
+    music.hooked = false;
+  }
+  std::lock_guard lock(music.mutex);
+  ReleaseLocked();
+  music.notify = nullptr;
+  return true;
+}
+
+std::vector<std::string> SoundfontCandidates() {
+  std::vector<std::string> candidates;
+  // As with SDL_mixer itself, a soundfont list in SDL_SOUNDFONTS replaces the system's
+  // soundfonts rather than coming before them: a player who names one gets that one or none.
+  const QByteArray listed = qgetenv("SDL_SOUNDFONTS");
+  for (const QByteArray& path : QByteArray(listed).replace(';', ':').split(':')) {
+    if (!path.isEmpty()) {
+      candidates.push_back(path.toStdString());
+    }
+  }
+  if (!candidates.empty()) return candidates;
+  for (const char* path :
+       {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+    candidates.emplace_back(path);
+  }
+  return candidates;
+}
+
+QEvent::Type MciNotifyEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+MidiNotify PostEventTo(QObject* receiver, QEvent::Type type) {
+  return [receiver, type] { QCoreApplication::postEvent(receiver, new QEvent(type)); };
+}
+
+}  // namespace zelkor::audio

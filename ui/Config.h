@@ -22,7 +22,8 @@ inline constexpr std::array<GameLink, 4> GameLinks{{
 inline constexpr const char* WebSiteUrl = "https://www.marvolden.example/";
 inline constexpr const char* SupportEmail = "support@marvolden.example";
 // Seven spaces after the first word leave room for the (c) sign drawn over them.
-inline constexpr const char* RightsNotice = "Copyright       2003-2026 Marvolden Group. All rights reserved.";
+inline constexpr const char* RightsNotice =
+    "Copyright       2003-2026 Marvolden Group. All rights reserved.";
 inline constexpr const char* FreewareText = "Freeware";
 
 }  // namespace zelkor::config

@@ -127,16 +127,16 @@ int main(int argc, char** argv) {
     items.push_back({label, image});
   }
 
-  const int width = 1600, pad = 14, labelH = 14;
+  const int width = 1600, pad = 14, labelH = 30;
   const QImage window = MainWindow(false), hovered = MainWindow(true);
-  // The ships on their own water, four times the size, each frame at every rising height.
+  // The ships on their own water, four times the size: rising at two heights, fully up, and
+  // burning.
   const QImage target = Load("BITMAP", "TARGET").convertToFormat(QImage::Format_RGB32);
   const QImage mask = Load("BITMAP", "MASK");
-  QImage ships(4 * 50 * 4 + 3 * 8, 2 * 50 * 4 + 8, QImage::Format_RGB32);
+  QImage ships(4 * 208 - 8, 2 * 208 - 8, QImage::Format_RGB32);
   ships.fill(QColor(30, 30, 30));
-  if (!window.isNull() && !target.isNull()) {
+  if (!window.isNull() && !target.isNull() && !mask.isNull()) {
     const QImage sea = Load("LAYOUT", "TFRMMAIN.imgForm").convertToFormat(QImage::Format_RGB32);
-    // Per ship: rising at two heights, fully up, and burning.
     const int columns[4][2] = {{0, 2}, {0, 1}, {0, 0}, {1, 0}};  // hit, m
     for (int v = 0; v < 2; ++v)
       for (int c = 0; c < 4; ++c) {
@@ -147,25 +147,45 @@ int main(int argc, char** argv) {
       }
   }
 
-  // Lay the enlarged pictures out in rows.
+  // The composed views first, each with its caption below it.
+  struct View {
+    QImage image;
+    QString caption;
+    QPoint at;
+  };
+  std::vector<View> views;
+  if (!window.isNull()) {
+    views.push_back({window, "the main window put together from its parts", {pad, pad}});
+    views.push_back({ships, "ships on the sea, four times the size", {pad + 640 + pad, pad}});
+    const int y1 = pad + 480 + labelH;
+    views.push_back(
+        {window.copy(0, 150, 640, 200).scaled(1280, 400), "the cells, twice the size", {pad, y1}});
+    views.push_back({hovered.copy(0, 300, 640, 180).scaled(1280, 360),
+                     "the lower edge, twice the size, btnPlay hovered",
+                     {pad, y1 + 400 + labelH}});
+  }
+  int top = pad;
+  for (const View& v : views) top = std::max(top, v.at.y() + v.image.height() + labelH);
+
+  // Then every stored picture, enlarged, in rows.
   struct Placed {
     QRect box;
     const Item* item;
-    int scale;
   };
   std::vector<Placed> placed;
-  int x = pad, y = 2 * (480 + labelH + pad) + pad + 416 + labelH + pad, rowH = 0;
+  const int cellW = 180;
+  int x = pad, y = top, rowH = 0;
   for (const Item& item : items) {
     const int big = std::max(item.image.width(), item.image.height());
     const int scale = big >= 400 ? 1 : std::clamp(160 / big, 1, 8);
     const QSize s = item.image.size() * scale;
-    const int w = std::max(s.width(), 150);
+    const int w = std::max(s.width(), cellW);
     if (x + w > width) {
       x = pad;
       y += rowH + labelH + pad;
       rowH = 0;
     }
-    placed.push_back({QRect(QPoint(x, y), s), &item, scale});
+    placed.push_back({QRect(QPoint(x, y), s), &item});
     x += w + pad;
     rowH = std::max(rowH, s.height());
   }
@@ -174,17 +194,14 @@ int main(int argc, char** argv) {
   QPainter p(&sheet);
   p.setFont(PixelFont("DejaVu Sans", 11, QFont::Normal));
   p.setPen(QColor(235, 235, 235));
-  p.drawImage(pad, pad, window);
-  p.drawText(pad, pad + 480 + labelH - 2, "main window put together from its parts");
-  p.drawImage(pad + 640 + pad, pad, hovered.copy(0, 300, 640, 180).scaled(1280 - pad * 3, 360));
-  p.drawText(pad + 640 + pad, pad + 360 + labelH, "lower edge, twice the size, btnPlay hovered");
-  const int shipsY = pad + 480 + labelH + pad;
-  p.drawImage(pad, shipsY, window.copy(0, 150, 640, 200).scaled(1280, 400));
-  p.drawText(pad, shipsY + 400 + labelH - 2, "the cells, twice the size");
-  const int y2 = shipsY + 400 + labelH + pad;
-  p.drawImage(pad, y2, ships);
-  p.drawText(pad, y2 + ships.height() + labelH - 2,
-             "ships rising (two heights), intact and burning, at four times the size");
+  auto caption = [&p](const QRect& under, int minWidth, const QString& text) {
+    const QRect box(under.left(), under.bottom() + 2, std::max(under.width(), minWidth), 28);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+  };
+  for (const View& v : views) {
+    p.drawImage(v.at, v.image);
+    caption(QRect(v.at, v.image.size()), 0, v.caption);
+  }
   // A checker behind transparent pictures shows what they leave out.
   for (const Placed& pl : placed) {
     for (int yy = pl.box.top(); yy <= pl.box.bottom(); yy += 8)
@@ -192,11 +209,11 @@ int main(int argc, char** argv) {
         p.fillRect(QRect(xx, yy, 8, 8).intersected(pl.box),
                    ((xx + yy) / 8) % 2 ? QColor(200, 200, 200) : QColor(160, 160, 160));
     p.drawImage(pl.box, pl.item->image.convertToFormat(QImage::Format_ARGB32));
-    p.drawText(pl.box.left(), pl.box.bottom() + labelH,
-               QString("%1 %2x%3")
-                   .arg(pl.item->label)
-                   .arg(pl.item->image.width())
-                   .arg(pl.item->image.height()));
+    caption(pl.box, cellW,
+            QString("%1 %2x%3")
+                .arg(pl.item->label)
+                .arg(pl.item->image.width())
+                .arg(pl.item->image.height()));
   }
   p.end();
   if (!sheet.save(QString::fromLocal8Bit(argv[2]))) {

@@ -24,7 +24,9 @@ constexpr std::uint32_t kMicrosPerQuarter = 454545;
 
 QByteArray Bytes(std::initializer_list<int> values) {
   QByteArray out;
-  for (int v : values) out += static_cast<char>(v);
+  for (int v : values) {
+    out += static_cast<char>(v);
+  }
   return out;
 }
 
@@ -77,7 +79,9 @@ class Track {
 
   static QByteArray BigEndian(std::uint32_t v, int bytes) {
     QByteArray out;
-    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    for (int i = bytes - 1; i >= 0; --i) {
+      out += static_cast<char>((v >> (8 * i)) & 0xff);
+    }
     return out;
   }
 
@@ -85,7 +89,9 @@ class Track {
   static QByteArray VarLen(std::uint32_t v) {
     QByteArray out;
     out += static_cast<char>(v & 0x7f);
-    while (v >>= 7) out.prepend(static_cast<char>(0x80 | (v & 0x7f)));
+    while (v >>= 7) {
+      out.prepend(static_cast<char>(0x80 | (v & 0x7f)));
+    }
     return out;
   }
   QByteArray Status(int kind) const { return QByteArray(1, static_cast<char>(kind | channel_)); }
@@ -102,8 +108,13 @@ int Key(const QString& name) {
   static const int semitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   int key = semitone[name[0].toLatin1() - 'A'];
   int at = 1;
-  if (name[at] == '#') ++key, ++at;
-  if (name[at] == 'b') --key, ++at;
+  if (name[at] == '#') {
+    ++key;
+    ++at;
+  } else if (name[at] == 'b') {
+    --key;
+    ++at;
+  }
   return key + 12 * (name.mid(at).toInt() + 1);
 }
 
@@ -176,7 +187,9 @@ class Arranger {
       tracks_.emplace_back(kSetup[v].channel);
       Track& t = tracks_.back();
       t.Name(kSetup[v].name);
-      if (v != kDrums) t.Program(kSetup[v].program);
+      if (v != kDrums) {
+        t.Program(kSetup[v].program);
+      }
       t.Controller(0, 7, kSetup[v].volume);
       t.Controller(0, 10, kSetup[v].pan);
       t.Controller(0, 91, 40);  // a little reverb, as from a harbour wall
@@ -187,7 +200,9 @@ class Arranger {
   // most of their length so repeated notes are heard apart.
   void Melody(Voice voice, const char* line, int velocity, int transpose = 0) {
     for (const Played& n : Line(line)) {
-      if (n.key < 0) continue;
+      if (n.key < 0) {
+        continue;
+      }
       const int accent = n.offset % 3 == 0 ? 6 : 0;  // the two beats of a 6/8 bar
       tracks_[voice].Note(bar_ * kBar + n.offset * kEighth, n.length * kEighth - 24,
                           n.key + transpose, velocity + accent);
@@ -204,17 +219,30 @@ class Arranger {
       Bass(start + 3 * kEighth, c.fifth - 12 < 36 ? c.fifth : c.fifth - 12, 58);
       // Guitar: the "pah-pah" after each beat.
       for (int e : {1, 2, 4, 5}) {
-        for (int key : {c.root + 12, c.third + 12, c.fifth + 12})
+        for (int key : {c.root + 12, c.third + 12, c.fifth + 12}) {
           tracks_[kGuitar].Note(start + e * kEighth, kEighth - 40, key, e == 1 || e == 4 ? 46 : 38);
+        }
       }
       if (strings) {
-        for (int key : {c.third + 12, c.fifth + 12, c.root + 24})
+        for (int key : {c.third + 12, c.fifth + 12, c.root + 24}) {
           tracks_[kStrings].Note(start, kBar - 30, key, 40);
+        }
       }
       Drum(start, 36, 52);
-      Drum(start + 3 * kEighth, 36, 40);
-      for (int e = 0; e < 6; ++e) Drum(start + e * kEighth, 70, e % 3 == 0 ? 34 : 24);
-      if (tambourine) Drum(start + 3 * kEighth, 54, 30);
+      const bool lastBar = &name == &chords.back();
+      if (lastBar) {
+        // A roll down the toms leads into the next part, and from the end back to the top.
+        const int roll[3][2] = {{3, 50}, {4, 47}, {5, 45}};  // eighth, tom: high to low
+        for (const auto& [eighth, tom] : roll) Drum(start + eighth * kEighth, tom, 38 + 4 * eighth);
+      } else {
+        Drum(start + 3 * kEighth, 36, 40);
+        if (tambourine) {
+          Drum(start + 3 * kEighth, 54, 30);
+        }
+      }
+      for (int e = 0; e < 6; ++e) {
+        Drum(start + e * kEighth, 70, e % 3 == 0 ? 34 : 24);
+      }
       ++bar_;
     }
   }
@@ -233,7 +261,9 @@ class Arranger {
                      Track::BigEndian(static_cast<std::uint32_t>(tracks_.size() + 1), 2) +
                      Track::BigEndian(kTicksPerQuarter, 2);
     smf += conductor.Encode(end);
-    for (Track& t : tracks_) smf += t.Encode(end);
+    for (Track& t : tracks_) {
+      smf += t.Encode(end);
+    }
     return smf;
   }
 

@@ -62,19 +62,20 @@ QImage Fire() {
 
 // A pointing hand, black outline and white fill, the fingertip at (5, 0).
 QImage Hand() {
+  // Index finger up, the other three folded, the thumb at the side.
   static const char* const rows[] = {
-      "    ##",           "   #..#",          "   #..#",          "   #..#",
-      "   #..#",          "   #..###",        "   #..#..###",     "   #..#..#..##",
-      "   #..#..#..#.#",  "## #..#..#..#..#", "#..##........#.#", "#...#..........#",
-      " #..#..........#", " #.............#", "  #............#", "  #...........#",
-      "   #..........#",  "   #.........#",   "    #........#",   "    #........#",
-      "    ##########",
+      "     ##",           "    #..#",          "    #..#",          "    #..#",
+      "    #..#",          "    #..###",        "    #..#..###",     "    #..#..#..###",
+      "    #..#..#..#..#", " ## #..#..#..#..#", "#..##..#..#..#..#", "#...#...........#",
+      " #..............#", "  #.............#", "  #.............#", "   #............#",
+      "   #...........#",  "    #..........#",  "    #.........#",   "     #........#",
+      "     #........#",   "     ##########",
   };
   QImage image = Blank();
   for (int y = 0; y < int(std::size(rows)); ++y)
     for (int x = 0; rows[y][x] != '\0'; ++x) {
-      if (rows[y][x] == '#') image.setPixel(x + 1, y, kBlack);
-      if (rows[y][x] == '.') image.setPixel(x + 1, y, kWhite);
+      if (rows[y][x] == '#') image.setPixel(x, y, kBlack);
+      if (rows[y][x] == '.') image.setPixel(x, y, kWhite);
     }
   return image;
 }

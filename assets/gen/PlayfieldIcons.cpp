@@ -4,10 +4,13 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "assets/gen/Paint.h"
 #include "assets/gen/PlayfieldLayout.h"
+#include "assets/gen/PlayfieldShips.h"
 #include "assets/gen/Sink.h"
 
 namespace zelkor::gen {
@@ -159,6 +162,14 @@ void WindowOverGlobe(QPainter& p, double s) {
       QRectF(win.left() + s * 0.06, win.top() + win.height() * 0.45, win.width() * 0.6, s * 0.05));
 }
 
+// The hover picture of the Our games button keeps its bottom three rows and right column for a
+// light band; the motif stays clear of them.
+void WindowOverGlobeAboveBand(QPainter& p, double s) {
+  const double room = s - 3;
+  p.scale(room / s, room / s);
+  WindowOverGlobe(p, s);
+}
+
 void PlayTriangle(QPainter& p, double s) {
   QPainterPath tri;
   tri.moveTo(s * 0.24, s * 0.1);
@@ -242,66 +253,90 @@ void TableSheet(QPainter& p, double s) {
 // The program's icon: a ship on a grey sea inside a red gun-sight square with a tick at the
 // middle of each side. It fills its square; small sizes keep only the bold shapes.
 void GameIcon(QPainter& p, double s) {
-  QLinearGradient sky(0, 0, 0, s);
-  sky.setColorAt(0, QColor(170, 184, 196));
-  sky.setColorAt(0.55, QColor(206, 212, 218));
-  sky.setColorAt(0.56, QColor(120, 132, 144));
-  sky.setColorAt(1, QColor(72, 84, 98));
-  p.fillRect(QRectF(0, 0, s, s), sky);
+  const double horizon = s * 0.56;
+  QLinearGradient sky(0, 0, 0, horizon);
+  sky.setColorAt(0, QColor(150, 170, 192));
+  sky.setColorAt(1, QColor(214, 218, 222));
+  QLinearGradient sea(0, horizon, 0, s);
+  sea.setColorAt(0, QColor(122, 134, 146));
+  sea.setColorAt(1, QColor(70, 82, 96));
+  // The sea under the whole square first, so no seam lets the background through.
+  p.fillRect(QRectF(0, 0, s, s), sea);
+  p.fillRect(QRectF(0, 0, s, horizon), sky);
   if (s >= 48) {
-    p.setPen(QPen(QColor(160, 172, 184, 150), s / 96));
+    // Streaks of cloud and lines of chop, where there are pixels enough to show them.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 244, 248, 120));
+    p.drawEllipse(QRectF(s * 0.05, s * 0.2, s * 0.5, s * 0.05));
+    p.drawEllipse(QRectF(s * 0.45, s * 0.34, s * 0.5, s * 0.04));
+    p.setPen(QPen(QColor(170, 182, 194, 170), s / 96));
     for (int i = 0; i < 6; ++i) {
-      const double y = s * (0.62 + 0.06 * i);
+      const double y = s * (0.7 + 0.045 * i);
       p.drawLine(QPointF(s * (0.1 + 0.13 * (i % 3)), y), QPointF(s * (0.3 + 0.13 * (i % 3)), y));
     }
+    // The game's own warship, bow to the right, sitting on the horizon.
+    p.save();
+    const double scale = s * 0.62 / 50;
+    p.translate(s * 0.5 - 25 * scale, s * 0.68 - 41.5 * scale);
+    p.scale(scale, scale);
+    PaintWarship(p);
+    p.restore();
+  } else {
+    // At the smallest sizes only a bold silhouette reads.
+    const double u = s / 32;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(56, 62, 72));
+    QPainterPath ship;
+    ship.moveTo(4 * u, 18 * u);
+    ship.lineTo(28 * u, 18 * u);
+    ship.lineTo(26 * u, 21 * u);
+    ship.lineTo(6 * u, 21 * u);
+    ship.closeSubpath();
+    ship.addRect(QRectF(13 * u, 13.5 * u, 6 * u, 4.6 * u));
+    ship.addRect(QRectF(14.5 * u, 10 * u, 3 * u, 4 * u));
+    ship.addRect(QRectF(9 * u, 14.5 * u, 2.6 * u, 3.6 * u));
+    ship.addRect(QRectF(15.7 * u, 7 * u, 0.8 * u, 3.2 * u));
+    ship.addRect(QRectF(20.5 * u, 16 * u, 3 * u, 2.1 * u));
+    ship.addRect(QRectF(23 * u, 16.6 * u, 3.2 * u, 0.7 * u));
+    p.drawPath(ship.simplified());
   }
-  // The warship, bow to the right.
-  const double u = s / 32;
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(56, 62, 72));
-  QPainterPath ship;
-  ship.moveTo(4 * u, 18 * u);
-  ship.lineTo(28 * u, 18 * u);
-  ship.lineTo(26 * u, 21 * u);
-  ship.lineTo(6 * u, 21 * u);
-  ship.closeSubpath();
-  ship.addRect(QRectF(13 * u, 13.5 * u, 6 * u, 4.6 * u));
-  ship.addRect(QRectF(14.5 * u, 10 * u, 3 * u, 4 * u));
-  ship.addRect(QRectF(9 * u, 14.5 * u, 2.6 * u, 3.6 * u));
-  ship.addRect(QRectF(15.7 * u, 7 * u, 0.8 * u, 3.2 * u));
-  ship.addRect(QRectF(20.5 * u, 16 * u, 3 * u, 2.1 * u));
-  ship.addRect(QRectF(23 * u, 16.6 * u, 3.2 * u, 0.7 * u));
-  p.drawPath(ship.simplified());
-  // The sight, with a light edge so it stands off the grey.
-  const double w = std::max(1.6, s / 14);
-  const QRectF sight(s * 0.12, s * 0.12, s * 0.76, s * 0.76);
+  // The sight, with a light edge so it stands off the grey where there is room for one.
+  // Whole-pixel strokes on the pixel grid keep the sight crisp at every size.
+  const double w = std::max(1.0, std::round(s / 14));
+  const double inset = std::round(s * 0.12) + w / 2;
+  const QRectF sight(inset, inset, s - 2 * inset, s - 2 * inset);
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(255, 220, 210, 140), w + std::max(1.0, s / 48), Qt::SolidLine, Qt::SquareCap,
-                Qt::MiterJoin));
-  p.drawRect(sight);
+  if (s > 16) {
+    p.setPen(QPen(QColor(255, 220, 210, 140), w + std::max(1.0, s / 48), Qt::SolidLine,
+                  Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(sight);
+  }
   p.setPen(QPen(QColor(220, 24, 24), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.drawRect(sight);
-  const double tick = s * 0.1;
-  const QPointF c(s / 2, s / 2);
+  const double tick = std::round(s * 0.1);
+  const double middle = int(w) % 2 ? std::floor(s / 2) + 0.5 : s / 2;
+  const QPointF c(middle, middle);
   p.drawLine(QPointF(c.x(), sight.top() - tick * 0.6), QPointF(c.x(), sight.top() + tick));
   p.drawLine(QPointF(c.x(), sight.bottom() + tick * 0.6), QPointF(c.x(), sight.bottom() - tick));
   p.drawLine(QPointF(sight.left() - tick * 0.6, c.y()), QPointF(sight.left() + tick, c.y()));
   p.drawLine(QPointF(sight.right() + tick * 0.6, c.y()), QPointF(sight.right() - tick, c.y()));
 }
 
-// The three sibling games: an anchor, a fish in a square of sea, and a lifebuoy.
-void Anchor(QPainter& p, double s) {
-  const QColor c(30, 50, 110);
-  p.setPen(QPen(c, Line(s) * 1.3, Qt::SolidLine, Qt::RoundCap));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QRectF(s * 0.41, s * 0.04, s * 0.18, s * 0.18));
-  p.drawLine(QPointF(s * 0.5, s * 0.22), QPointF(s * 0.5, s * 0.9));
-  p.drawLine(QPointF(s * 0.3, s * 0.34), QPointF(s * 0.7, s * 0.34));
-  p.drawArc(QRectF(s * 0.12, s * 0.34, s * 0.76, s * 0.58), 180 * 16, 180 * 16);
-  p.setPen(Qt::NoPen);
-  p.setBrush(c);
-  p.drawPolygon(QPolygonF({{s * 0.06, s * 0.58}, {s * 0.2, s * 0.6}, {s * 0.1, s * 0.72}}));
-  p.drawPolygon(QPolygonF({{s * 0.94, s * 0.58}, {s * 0.8, s * 0.6}, {s * 0.9, s * 0.72}}));
+// The three sibling games: a sailing boat, a fish in a square of sea, and a lifebuoy.
+void Sailboat(QPainter& p, double s) {
+  p.setPen(QPen(QColor(60, 40, 20), Line(s) * 0.5));
+  QLinearGradient sail(s * 0.2, 0, s * 0.5, 0);
+  sail.setColorAt(0, QColor(255, 255, 255));
+  sail.setColorAt(1, QColor(210, 220, 236));
+  p.setBrush(sail);
+  p.drawPolygon(QPolygonF({{s * 0.5, s * 0.04}, {s * 0.5, s * 0.66}, {s * 0.1, s * 0.66}}));
+  p.setBrush(QColor(230, 60, 40));
+  p.drawPolygon(QPolygonF({{s * 0.56, s * 0.14}, {s * 0.56, s * 0.66}, {s * 0.84, s * 0.66}}));
+  p.setBrush(QColor(120, 70, 30));
+  p.drawPolygon(QPolygonF(
+      {{s * 0.04, s * 0.7}, {s * 0.96, s * 0.7}, {s * 0.8, s * 0.88}, {s * 0.18, s * 0.88}}));
+  p.setPen(QPen(QColor(40, 110, 200), Line(s) * 1.1, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(s * 0.04, s * 0.95), QPointF(s * 0.96, s * 0.95));
 }
 
 void FishTile(QPainter& p, double s) {
@@ -342,7 +377,7 @@ QImage DrawGameIcon(int size) { return Draw(GameIcon, size); }
 
 void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdrop) {
   const Motif menu[10] = {Page,     PauseBars, Trophy,   RedCross, Book, WindowOverGlobe,
-                          GameIcon, Anchor,    FishTile, Lifebuoy};
+                          GameIcon, Sailboat,  FishTile, Lifebuoy};
   for (int i = 0; i < 10; ++i)
     sink.AddImage("LAYOUT", QString("TFRMMAIN.imlButtons.%1").arg(i), Draw(menu[i], 16));
 
@@ -356,11 +391,11 @@ void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdr
                                  {"btnMusic", MusicNote, MusicNotesSharp},
                                  {"btnHighScore", TableSheet, TableSheet},
                                  {"btnAbout", Book, Book},
-                                 {"btnOurGames", WindowOverGlobe, WindowOverGlobe}};
+                                 {"btnOurGames", WindowOverGlobe, WindowOverGlobeAboveBand}};
   for (const ButtonMotif& b : buttons) {
-    const ButtonPlace* place = nullptr;
-    for (const ButtonPlace& p : kButtons)
-      if (QString(p.name) == b.name) place = &p;
+    const auto place =
+        std::find_if(std::begin(kButtons), std::end(kButtons),
+                     [&b](const ButtonPlace& p) { return QString(p.name) == b.name; });
     const QColor key = QColor::fromRgb(place->key);
     const QColor backdrop = buttonBackdrop(b.name);
     const QImage normal = FlattenOnKey(Draw(b.normal, 16), backdrop, key);
@@ -372,14 +407,15 @@ void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdr
         for (int x = 0; x < 32; ++x)
           if (y >= 29 || x == 31) hover.setPixel(x, y, qRgb(192, 192, 192));
     }
-    const QString prefix = QString("TFRMMAIN.%1.").arg(b.name);
-    sink.AddImage("LAYOUT", prefix + "NormalImage", normal);
-    sink.AddImage("LAYOUT", prefix + "MouseInImage", hover);
-    sink.AddImage("LAYOUT", prefix + "PressedImage", normal);
-    if (QString(b.name) == "btnClose") {
-      for (const char* which : {"NormalImage", "MouseInImage", "PressedImage"})
-        sink.AddImage("LAYOUT", QString("TFRMHOWTOPLAY.btnClose.") + which,
-                      QString(which) == "MouseInImage" ? hover : normal);
+    // The How-to-play window's close button shows the very same pictures.
+    const QStringList forms = QString(b.name) == "btnClose"
+                                  ? QStringList{"TFRMMAIN", "TFRMHOWTOPLAY"}
+                                  : QStringList{"TFRMMAIN"};
+    for (const QString& form : forms) {
+      const QString prefix = QString("%1.%2.").arg(form, b.name);
+      sink.AddImage("LAYOUT", prefix + "NormalImage", normal);
+      sink.AddImage("LAYOUT", prefix + "MouseInImage", hover);
+      sink.AddImage("LAYOUT", prefix + "PressedImage", normal);
     }
   }
 

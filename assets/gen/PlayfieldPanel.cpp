@@ -97,7 +97,11 @@ QImage AboutPicture(bool pressed) {
   Over(image, Supersample(21, 21, kFine, [&](QPainter& p) {
          const QPainterPath mark =
              TextIn("?", PixelFont("DejaVu Sans", 60), QRectF(6.5 + d, 3.5 + d, 7.5, 13));
-         if (!pressed) p.fillPath(mark.translated(1.2, 1.2), QColor(0, 0, 30, 220));
+         if (!pressed) {
+           p.setPen(QPen(QColor(0, 0, 24, 230), 1.2));
+           p.setBrush(QColor(0, 0, 24, 230));
+           p.drawPath(mark.translated(1.3, 1.3));
+         }
          p.fillPath(mark, pressed ? QColor(196, 200, 214) : QColor(255, 255, 255));
        }));
   return image;
@@ -126,45 +130,64 @@ constexpr unsigned kSegments[10] = {0b0111111, 0b0000110, 0b1011011, 0b1001111, 
 QImage LedDigit(int digit) {
   QImage cell(16, 21, QImage::Format_RGB32);
   cell.fill(QColor(0, 0, 0));
+  // Segment centre lines on the pixel grid, so the bars' insides are solid colour.
+  const double l = 3.5, r = 12.5, top = 2.5, mid = 10.5, bot = 18.5, t = 2.6, gap = 0.5;
+  auto horizontal = [&](double y) {
+    return QPolygonF({{l + gap, y},
+                      {l + gap + t / 2, y - t / 2},
+                      {r - gap - t / 2, y - t / 2},
+                      {r - gap, y},
+                      {r - gap - t / 2, y + t / 2},
+                      {l + gap + t / 2, y + t / 2}});
+  };
+  auto vertical = [&](double x, double y0, double y1) {
+    return QPolygonF({{x, y0 + gap},
+                      {x + t / 2, y0 + gap + t / 2},
+                      {x + t / 2, y1 - gap - t / 2},
+                      {x, y1 - gap},
+                      {x - t / 2, y1 - gap - t / 2},
+                      {x - t / 2, y0 + gap + t / 2}});
+  };
+  const QPolygonF segments[7] = {horizontal(top), vertical(r, top, mid), vertical(r, mid, bot),
+                                 horizontal(bot), vertical(l, mid, bot), vertical(l, top, mid),
+                                 horizontal(mid)};
+  auto lit = [digit](int s) { return (kSegments[digit] >> s & 1) != 0; };
+  // The lit bars glow a little onto the black around them.
   Over(cell, Supersample(16, 21, kFine, [&](QPainter& p) {
-         const double l = 3.6, r = 12.4, top = 2.6, mid = 10.5, bot = 18.4, t = 2.2, gap = 0.45;
-         // A slight forward slant, as on a real display.
-         p.setTransform(QTransform(1, 0, -0.07, 1, 0.75, 0), true);
-         auto horizontal = [&](double y) {
-           return QPolygonF({{l + gap, y},
-                             {l + gap + t / 2, y - t / 2},
-                             {r - gap - t / 2, y - t / 2},
-                             {r - gap, y},
-                             {r - gap - t / 2, y + t / 2},
-                             {l + gap + t / 2, y + t / 2}});
-         };
-         auto vertical = [&](double x, double y0, double y1) {
-           return QPolygonF({{x, y0 + gap},
-                             {x + t / 2, y0 + gap + t / 2},
-                             {x + t / 2, y1 - gap - t / 2},
-                             {x, y1 - gap},
-                             {x - t / 2, y1 - gap - t / 2},
-                             {x - t / 2, y0 + gap + t / 2}});
-         };
-         const QPolygonF segments[7] = {
-             horizontal(top),       vertical(r, top, mid), vertical(r, mid, bot), horizontal(bot),
-             vertical(l, mid, bot), vertical(l, top, mid), horizontal(mid)};
+         p.setPen(QPen(QColor(81, 198, 255, 70), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+         p.setBrush(Qt::NoBrush);
+         for (int s = 0; s < 7; ++s)
+           if (lit(s)) p.drawPolygon(segments[s]);
+       }));
+  Over(cell, Supersample(16, 21, kFine, [&](QPainter& p) {
          p.setPen(Qt::NoPen);
          for (int s = 0; s < 7; ++s) {
-           const bool lit = kSegments[digit] >> s & 1;
-           p.setBrush(lit ? QColor(81, 198, 255) : QColor(48, 89, 107));
-           p.drawPolygon(segments[s]);
-           if (lit) {
-             // A white core along the lit segment, like the hot centre of a glowing bar.
-             const QRectF b = segments[s].boundingRect();
-             const bool wide = b.width() > b.height();
-             const QRectF core = wide ? b.adjusted(t * 0.8, t * 0.36, -t * 0.8, -t * 0.36)
-                                      : b.adjusted(t * 0.36, t * 0.8, -t * 0.36, -t * 0.8);
-             p.setBrush(QColor(235, 248, 255, 200));
-             p.drawRoundedRect(core, 0.3, 0.3);
+           if (lit(s)) {
+             p.setBrush(QColor(81, 198, 255));
+             p.drawPolygon(segments[s]);
+             continue;
            }
+           // Unlit bars are drawn slimmer, so the lit figure reads at a glance.
+           const QRectF b = segments[s].boundingRect();
+           const bool wide = b.width() > b.height();
+           QTransform slim;
+           slim.translate(b.center().x(), b.center().y());
+           slim.scale(wide ? 1.0 : 0.62, wide ? 0.62 : 1.0);
+           slim.translate(-b.center().x(), -b.center().y());
+           p.setBrush(QColor(48, 89, 107));
+           p.drawPolygon(slim.map(segments[s]));
          }
        }));
+  // A white highlight in the middle of each lit bar, like its hot core.
+  for (int s = 0; s < 7; ++s) {
+    if (!lit(s)) continue;
+    const QRect b = segments[s].boundingRect().toAlignedRect();
+    const bool wide = b.width() > b.height();
+    const QPoint c = b.center();
+    for (int k = -1; k <= 1; ++k)
+      cell.setPixel(wide ? c.x() + k : c.x(), wide ? c.y() : c.y() + k,
+                    k == 0 ? qRgb(255, 255, 255) : qRgb(200, 238, 255));
+  }
   return cell;
 }
 

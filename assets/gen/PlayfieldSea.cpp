@@ -1,7 +1,6 @@
 #include "assets/gen/PlayfieldSea.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -15,45 +14,68 @@ constexpr int kHorizon = 150;
 
 QColor SkyAt(const Noise& streaks, const Noise& detail, int x, int y) {
   const double t = double(y - kTitleRows) / (kHorizon - kTitleRows);  // 0 at the top, 1 low
-  // A cool overcast blue high up that pales into a warm haze over the horizon.
-  QColor base = Mix(QColor(52, 84, 132), QColor(150, 176, 200), std::pow(t, 0.8));
-  base = Mix(base, QColor(226, 214, 196), std::pow(t, 5.0) * 0.8);
-  // Long thin streaks of cloud, drawn out sideways, thinner and denser towards the horizon.
-  const double stretch = 140.0 - 60.0 * t;
-  const double n = streaks.Fractal(x / stretch, y / (7.0 - 3.5 * t), 5);
-  const double d = detail.Fractal(x / 40.0, y / 3.0, 3);
-  double cloud = std::clamp((n - 0.48) * 3.2, 0.0, 1.0);
+  // A cool steel blue high up that pales into a warm haze over the horizon.
+  QColor base = Mix(QColor(44, 72, 118), QColor(138, 164, 190), std::pow(t, 0.9));
+  base = Mix(base, QColor(222, 210, 190), std::pow(t, 4.0) * 0.75);
+  // Long thin streaks of cloud drawn out sideways, flatter and denser towards the horizon,
+  // as cloud layers look in perspective.
+  const double flat = 1.0 / (0.25 + 0.75 * t * t + 0.1);
+  const double n = streaks.Fractal(x / 190.0 + y * 0.004, y * flat / 9.0, 6);
+  const double d = detail.Fractal(x / 28.0, y * flat / 2.5, 4);
+  double cloud = std::clamp((n - 0.46) * 3.6, 0.0, 1.0);
   cloud = cloud * cloud * (3 - 2 * cloud);
-  const QColor lit = Mix(QColor(214, 222, 232), QColor(246, 236, 222), t);
-  const QColor shade = Mix(QColor(92, 110, 140), QColor(170, 172, 180), t);
-  QColor c = Mix(base, Mix(shade, lit, d), cloud * (0.75 + 0.25 * d));
-  // A faint darker wisp under each streak gives the clouds some body.
-  const double under =
-      std::clamp((streaks.Fractal(x / stretch, (y - 3) / (7.0 - 3.5 * t), 5) - 0.5) * 2.0, 0.0,
-                 1.0) *
-      (1 - cloud);
-  return Mix(c, shade, under * 0.25);
+  // Lit from above: bright tops, greyer bellies.
+  const double lower = streaks.Fractal(x / 190.0 + y * 0.004, (y - 2.5) * flat / 9.0, 6);
+  const double belly = std::clamp((lower - n) * 12.0, 0.0, 1.0);
+  const QColor lit = Mix(QColor(226, 232, 240), QColor(250, 238, 220), t);
+  const QColor grey = Mix(QColor(108, 122, 148), QColor(176, 172, 172), t);
+  const QColor cloudColour = Mix(Mix(lit, grey, belly * 0.8), grey, (1 - d) * 0.35);
+  return Mix(base, cloudColour, cloud * (0.55 + 0.45 * d));
 }
 
 QColor SeaAt(const Noise& waves, const Noise& swell, int x, int y) {
-  const double depth = y - kHorizon + 6.0;  // grows towards the viewer
+  // Ground coordinates under the pixel: distance z grows towards the horizon, and the pixel
+  // covers ever more water there, so finer octaves drop out instead of flickering.
+  const double rows = y - kHorizon + 3.0;
+  const double z = 900.0 / rows;
+  const double across = (x - 320.0) * z / 300.0;
+  const double footprint = 900.0 / (rows * rows);
+  const int octaves = std::clamp(int(std::log2(0.9 / footprint)) + 3, 1, 6);
+  auto height = [&](double zz) {
+    // Ridged noise: sharp crests between rounded troughs, as wind-driven chop has.
+    const double chop = 1.0 - std::abs(2.0 * waves.Fractal(across / 0.9, zz / 0.4, octaves) - 1.0);
+    const double roll = swell.Fractal(across / 8.0 + zz * 0.05, zz / 1.8, 3);
+    return chop * chop * 0.8 + roll * 0.7;
+  };
+  const double step = std::max(2 * footprint, 0.03);
+  const double h = height(z), h2 = height(z + step);
+  // Faces tilted towards the viewer mirror the pale sky; the backs of waves are dark.
+  const double tilt = std::clamp((h - h2) / step * 0.2, -1.0, 1.0);
   const double t = double(y - kHorizon) / (kSeaHeight - kHorizon);
-  const double u = (x - 320.0) / depth * 9.0;  // ground coordinates under the pixel
-  const double v = 2400.0 / depth;
-  QColor base = Mix(QColor(104, 124, 140), QColor(52, 74, 96), std::pow(t, 0.6));
-  // Choppy water: short crests drawn out sideways, lit on the side facing the sky.
-  const double n = waves.Fractal(u / 5.0, v / 1.3, 5);
-  const double n2 = waves.Fractal(u / 5.0, (v + 0.35) / 1.3, 5);
-  const double slope = (n - n2) * 6.0;
-  const double s = swell.Fractal(u / 30.0, v / 8.0, 3);
-  QColor c = Mix(base, QColor(28, 44, 62),
-                 std::clamp(0.35 - slope * 0.9 + (0.5 - s) * 0.5, 0.0, 1.0) * 0.7);
-  c = Mix(c, QColor(176, 194, 206), std::clamp(slope * 1.2 - 0.15, 0.0, 1.0) * (0.8 - 0.4 * t));
-  // Whitecaps on the highest crests.
-  const double cap = std::clamp((n - 0.70) * 6.0, 0.0, 1.0) * std::clamp(slope * 3, 0.0, 1.0);
-  c = Mix(c, QColor(222, 230, 234), cap * 0.85);
+  const QColor deep = Mix(QColor(78, 98, 118), QColor(34, 54, 76), std::pow(t, 0.7));
+  const QColor sky = Mix(QColor(168, 182, 196), QColor(132, 152, 172), t);
+  QColor c = tilt > 0 ? Mix(deep, sky, std::pow(tilt, 0.8) * 0.75)
+                      : Mix(deep, QColor(18, 30, 46), -tilt * 0.7);
+  // Foam on the sharpest crests.
+  const double cap =
+      std::clamp((tilt - 0.8) * 4.0, 0.0, 1.0) * std::clamp((h - 0.8) * 5.0, 0.0, 1.0);
+  c = Mix(c, QColor(220, 228, 234), cap * 0.6);
   // Haze where the sea meets the sky.
-  return Mix(c, QColor(170, 186, 200), std::exp(-(y - kHorizon) / 7.0) * 0.8);
+  return Mix(c, QColor(176, 188, 200), std::exp(-(y - kHorizon) / 9.0) * 0.85);
+}
+
+// A far-off coast on the left of the horizon, pale with distance, gives the sea its scale.
+void PaintCoast(QImage& sea, const Noise& hills) {
+  for (int x = 0; x < 260; ++x) {
+    const double fade = std::clamp((260 - x) / 90.0, 0.0, 1.0);
+    const double height = (2.0 + 13.0 * std::pow(hills.Fractal(x / 38.0, 0.5, 4), 1.6)) * fade;
+    for (int y = kHorizon - 16; y < kHorizon; ++y) {
+      const double cover = std::clamp(height - (kHorizon - 1 - y), 0.0, 1.0);
+      if (cover <= 0) continue;
+      const QColor land = Mix(QColor(112, 130, 148), QColor(146, 160, 176), (kHorizon - y) / 14.0);
+      sea.setPixel(x, y, Mix(QColor(sea.pixel(x, y)), land, cover * 0.85).rgb());
+    }
+  }
 }
 
 void PaintEllipses(QImage& sea) {
@@ -82,6 +104,7 @@ SeaPicture DrawSea() {
     for (int x = 0; x < kSeaWidth; ++x)
       line[x] = (y < kHorizon ? SkyAt(streaks, detail, x, y) : SeaAt(waves, swell, x, y)).rgb();
   }
+  PaintCoast(sea, Noise(31));
   PaintEllipses(sea);
 
   // A dark bevel just inside the outline frames the shaped window against the desktop.

@@ -32,47 +32,57 @@ QPainterPath Polygon(std::initializer_list<QPointF> points) {
 // tower amidships with its diving planes, and a mast with a cross-bar beside the periscope.
 void PaintSubmarine(QPainter& p) {
   QPainterPath hull;
-  hull.moveTo(1.0, kWaterline);
-  hull.lineTo(1.0, 37.0);
-  hull.lineTo(3.5, 36.2);
-  hull.cubicTo(8, 34.6, 10, 34.0, 14, 34.0);
-  hull.lineTo(42.0, 34.0);
-  hull.cubicTo(46.5, 34.0, 49.4, 37.0, 49.2, kWaterline);
+  hull.moveTo(1.2, kWaterline);
+  hull.lineTo(1.2, 37.6);
+  hull.cubicTo(4, 35.6, 8, 32.2, 14, 32.0);
+  hull.lineTo(40.0, 32.0);
+  hull.cubicTo(45.8, 32.1, 49.4, 35.6, 49.4, kWaterline);
   hull.closeSubpath();
   QPainterPath sail;
-  sail.moveTo(19.5, 34.2);
-  sail.lineTo(21.0, 22.8);
-  sail.lineTo(29.0, 22.8);
-  sail.cubicTo(30.8, 22.8, 31.6, 24.0, 31.8, 26.0);
-  sail.lineTo(33.0, 34.2);
+  sail.moveTo(19.0, 32.6);
+  sail.lineTo(20.6, 21.4);
+  sail.lineTo(28.6, 21.4);
+  sail.cubicTo(30.6, 21.4, 31.6, 22.8, 31.9, 25.0);
+  sail.lineTo(33.4, 32.6);
   sail.closeSubpath();
-  const QPainterPath planes = Rect(16.5, 27.0, 35.5, 28.4);
-  const QPainterPath mast = Rect(24.6, 3.0, 26.0, 23.5);
-  const QPainterPath bar = Rect(21.0, 6.6, 29.6, 7.9);
-  QPainterPath scope = Rect(27.6, 10.5, 28.6, 23.5);
-  scope.addRect(QRectF(27.4, 9.2, 2.4, 1.6));
-  const QPainterPath rudder = Polygon({{1.0, 37.5}, {0.5, 33.5}, {2.6, 33.5}, {4.2, 37.2}});
+  const QPainterPath planes =
+      Polygon({{16.0, 26.4}, {17.0, 25.4}, {35.0, 25.4}, {36.0, 26.4}, {35.0, 27.0}, {17.0, 27.0}});
+  const QPainterPath mast = Rect(24.5, 2.6, 25.7, 22);
+  const QPainterPath bar = Rect(21.8, 7.0, 28.4, 8.0);
+  QPainterPath scope = Rect(28.3, 12.4, 29.3, 22);
+  scope.addRect(QRectF(28.1, 11.2, 2.2, 1.5));
+  const QPainterPath rudder = Polygon({{1.2, 38.0}, {0.6, 34.0}, {2.4, 34.0}, {4.4, 37.0}});
 
   const QPainterPath body =
       hull.united(sail).united(planes).united(mast).united(bar).united(scope).united(rudder);
   // The pale cyan rim keeps the black boat readable on dark water.
-  p.setPen(QPen(QColor(160, 236, 246), 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(QColor(160, 236, 246), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(body);
-  QLinearGradient shade(0, 22, 0, kWaterline);
-  shade.setColorAt(0, QColor(58, 64, 72));
-  shade.setColorAt(0.5, QColor(26, 28, 33));
-  shade.setColorAt(1, QColor(10, 10, 12));
+  QLinearGradient shade(0, 21, 0, kWaterline);
+  shade.setColorAt(0, QColor(54, 60, 68));
+  shade.setColorAt(0.55, QColor(24, 26, 30));
+  shade.setColorAt(1, QColor(8, 8, 10));
   p.setPen(Qt::NoPen);
   p.setBrush(shade);
   p.drawPath(body);
-  // Sheen along the deck and the top of the tower.
-  p.setBrush(QColor(96, 110, 122, 150));
-  p.drawPath(Rect(12, 34.4, 44, 35.2));
-  p.drawPath(Rect(21.6, 23.3, 29.2, 24.1));
-  p.setBrush(QColor(80, 92, 104, 140));
-  p.drawPath(Rect(17.0, 27.1, 35.0, 27.6));
+  // Sheen along the rounded back and the top of the tower.
+  p.setBrush(QColor(104, 120, 132, 150));
+  p.drawPath(Rect(12, 32.5, 42, 33.2));
+  p.drawPath(Rect(21.2, 21.9, 28.8, 22.6));
+  p.setBrush(QColor(80, 92, 104, 130));
+  p.drawPath(Rect(17.2, 25.6, 35.0, 26.0));
+  // Hatches and a faint line of limber holes along the hull.
+  p.setBrush(QColor(60, 66, 74));
+  p.drawPath(Rect(10, 32.1, 12, 32.5));
+  p.drawPath(Rect(38, 32.1, 40, 32.5));
+  for (double x = 8; x < 44; x += 2.4) {
+    p.setBrush(QColor(46, 52, 60, 160));
+    p.drawRect(QRectF(x, 36.6, 1.1, 0.5));
+  }
 }
+
+}  // namespace
 
 // A grey warship, bow to the right: raked bow, a tall bridge tower with a tripod mast, a
 // raked funnel and a gun turret fore and aft.
@@ -96,10 +106,10 @@ void PaintWarship(QPainter& p) {
   };
   p.setPen(Qt::NoPen);
   // Mast and yards first, so the bridge covers their feet.
-  block(Rect(29.4, 2.5, 30.5, 14), QColor(70, 76, 86));
+  block(Rect(29.3, 2.5, 30.6, 14), QColor(54, 60, 70));
   block(Polygon({{30.0, 6}, {32.6, 14}, {31.6, 14}, {29.6, 7}}), QColor(80, 86, 96));
-  block(Rect(26.2, 5.6, 33.8, 6.5), QColor(70, 76, 86));
-  block(Rect(27.6, 9.0, 32.4, 9.8), QColor(70, 76, 86));
+  block(Rect(26.0, 5.5, 34.0, 6.6), QColor(54, 60, 70));
+  block(Rect(27.4, 9.0, 32.6, 9.9), QColor(54, 60, 70));
   // Funnel, raked aft, with its black cap.
   block(Polygon({{14.6, 34}, {21.4, 34}, {20.4, 20.5}, {15.6, 20.5}}), mid);
   block(Polygon({{15.6, 20.5}, {20.4, 20.5}, {20.3, 19.2}, {15.5, 19.2}}), QColor(30, 32, 36));
@@ -129,6 +139,8 @@ void PaintWarship(QPainter& p) {
   }
 }
 
+namespace {
+
 // Flames licking up from the deck and smoke rolling off them. Each tongue is a drop of fire,
 // white-yellow at its root, orange further up, fading out at its red tip.
 struct Flame {
@@ -140,27 +152,28 @@ void PaintFire(QPainter& p, std::initializer_list<Flame> flames, std::uint32_t s
   // Smoke first, behind the fire: soft grey puffs blown up and to the left.
   p.setPen(Qt::NoPen);
   for (const Flame& f : flames) {
-    for (int i = 0; i < 3; ++i) {
-      const double up = f.height * (0.8 + 0.35 * i);
+    for (int i = 0; i < 2; ++i) {
+      const double up = f.height * (0.85 + 0.4 * i);
       const QPointF c(f.x + f.lean * (1 + i * 0.6) - i * 1.8 + rng.Uniform(-1, 1),
                       std::max(4.5, f.base - up));
-      const double r = f.width * (0.7 + 0.25 * i) + rng.Uniform(0, 1);
+      const double r = f.width * (0.6 + 0.2 * i) + rng.Uniform(0, 0.8);
       QRadialGradient g(c, r);
-      const int alpha = 150 - 40 * i;
-      g.setColorAt(0, QColor(58, 54, 52, alpha));
-      g.setColorAt(0.6, QColor(70, 66, 64, alpha / 2));
-      g.setColorAt(1, QColor(80, 76, 74, 0));
+      const int alpha = 130 - 40 * i;
+      g.setColorAt(0, QColor(64, 64, 68, alpha));
+      g.setColorAt(0.55, QColor(78, 78, 82, alpha * 2 / 5));
+      g.setColorAt(1, QColor(90, 90, 94, 0));
       p.setBrush(g);
       p.drawEllipse(c, r, r * 0.85);
     }
   }
   for (const Flame& f : flames) {
     // A warm glow on the ship around the root of the fire.
-    QRadialGradient glow(QPointF(f.x, f.base), f.width * 1.6);
-    glow.setColorAt(0, QColor(255, 150, 40, 150));
+    QRadialGradient glow(QPointF(f.x, f.base), f.width * 1.3);
+    glow.setColorAt(0, QColor(255, 170, 60, 120));
+    glow.setColorAt(0.6, QColor(255, 110, 30, 50));
     glow.setColorAt(1, QColor(255, 90, 20, 0));
     p.setBrush(glow);
-    p.drawEllipse(QPointF(f.x, f.base), f.width * 1.6, f.width * 1.1);
+    p.drawEllipse(QPointF(f.x, f.base), f.width * 1.3, f.width * 0.9);
     for (int layer = 0; layer < 2; ++layer) {
       const double s = layer == 0 ? 1.0 : 0.55;
       const double w = f.width * s, h = f.height * (layer == 0 ? 1.0 : 0.6);
@@ -208,20 +221,27 @@ QImage DrawFrame(int variant, bool hit) {
       PaintSubmarine(p);
       if (hit) {
         PaintScorch(p, {{12, 37}, {27, 30}, {38, 37}});
-        PaintFire(p, {{26.5, 27, 17, 6.5, -2.5}, {13, 35, 11, 6, -2}, {39, 35, 12, 6.5, -1.5}}, 7);
+        PaintFire(p, {{26.5, 27, 20, 7, -3}, {13, 34, 14, 6.5, -2.2}, {39, 34, 15, 7, -2}}, 7);
       }
     } else {
       PaintWarship(p);
       if (hit) {
         PaintScorch(p, {{10, 35}, {22, 30}, {33, 34}, {43, 35}});
         PaintFire(p,
-                  {{30, 21, 16, 7, -2.5},
-                   {18, 26, 13, 6, -2},
-                   {9, 32, 10, 5.5, -1.5},
-                   {41, 33, 11, 6, -1.5}},
+                  {{30, 21, 17, 7, -2.5},
+                   {18, 26, 15, 6.5, -2.2},
+                   {9, 32, 12, 6, -1.8},
+                   {41, 33, 13, 6.5, -1.8}},
                   9);
       }
     }
+    // The lowest rows of the hull sit in the water, which washes over them: they fade out
+    // towards the waterline so the ship settles into whatever sea is behind it.
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QLinearGradient wash(0, 37.5, 0, kWaterline);
+    wash.setColorAt(0, QColor(0, 0, 0, 255));
+    wash.setColorAt(1, QColor(0, 0, 0, 70));
+    p.fillRect(QRectF(0, 37.5, kFrame, kWaterline - 37.5), wash);
   });
 }
 

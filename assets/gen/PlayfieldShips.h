@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 
 namespace zelkor::gen {
 
@@ -12,5 +13,9 @@ struct ShipSheet {
 };
 
 ShipSheet DrawShipSheet();
+
+// The intact warship in sprite units (a 50 x 50 frame, waterline at row 41.5), for pictures
+// that show the game's ship larger.
+void PaintWarship(QPainter& p);
 
 }  // namespace zelkor::gen

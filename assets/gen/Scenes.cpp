@@ -15,6 +15,7 @@
 #include <numbers>
 #include <vector>
 
+#include "assets/gen/Paint.h"
 #include "assets/gen/Sink.h"
 
 namespace zelkor::gen {
@@ -28,22 +29,8 @@ constexpr int kFlagWidth = 17;
 constexpr int kFlagHeight = 11;
 constexpr int kFlagFrames = 4;
 
-// Deterministic pseudo-random numbers for the wave streaks, the same on every build.
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : state_(seed) {}
-  double Uniform() {  // [0, 1)
-    state_ = state_ * 1664525u + 1013904223u;
-    return (state_ >> 8) / 16777216.0;
-  }
-  double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
-
- private:
-  std::uint32_t state_;
-};
-
 // How much the sea may be ruffled at a point: the places where the windows put their labels
-// are kept calm so the text reads well. 0 calm, 1 free.
+// are kept calm so the text reads well: from 0.25 inside them to 1 a little way off.
 using CalmAreas = std::vector<QRectF>;
 double Ruffle(const CalmAreas& calm, QPointF p) {
   double r = 1.0;
@@ -79,16 +66,16 @@ void PaintSea(QPainter& p, int horizon, const CalmAreas& calm, std::uint32_t see
 
   // Long thin clouds, lit from below by the light over the horizon.
   {
-    Random clouds(seed ^ 0x51u);
+    Rng clouds(seed ^ 0x51u);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setClipRect(QRectF(0, 0, kCardWidth, horizon - 2));
     for (int i = 0; i < 26; ++i) {
-      const double y = clouds.Range(2, horizon - 4);
-      const double x = clouds.Range(-60, kCardWidth);
-      const double w = clouds.Range(40, 140);
-      const double h = clouds.Range(1.5, 4.0);
+      const double y = clouds.Uniform(2, horizon - 4);
+      const double x = clouds.Uniform(-60, kCardWidth);
+      const double w = clouds.Uniform(40, 140);
+      const double h = clouds.Uniform(1.5, 4.0);
       const double nearHorizon = y / horizon;
       QRadialGradient puff(QPointF(x + w / 2, y), w / 2);
       puff.setColorAt(0.0, QColor(170, 176, 186, static_cast<int>(20 + 40 * nearHorizon)));
@@ -103,12 +90,12 @@ void PaintSea(QPainter& p, int horizon, const CalmAreas& calm, std::uint32_t see
   p.fillRect(QRectF(0, horizon - 1, kCardWidth, 2), QColor(170, 180, 188, 120));
 
   p.setRenderHint(QPainter::Antialiasing);
-  Random rnd(seed);
+  Rng rnd(seed);
   for (int i = 0; i < 1500; ++i) {
     const double y = horizon + 2 + std::pow(rnd.Uniform(), 0.8) * (kCardHeight - horizon);
     const double depth = (y - horizon) / (kCardHeight - horizon);  // 0 far, 1 near
-    const double x = rnd.Range(-20, kCardWidth + 20);
-    const double len = (4 + 26 * depth) * rnd.Range(0.5, 1.5);
+    const double x = rnd.Uniform(-20, kCardWidth + 20);
+    const double len = (4 + 26 * depth) * rnd.Uniform(0.5, 1.5);
     const double rough = Ruffle(calm, QPointF(x, y));
     const bool crest = rnd.Uniform() < 0.45;
     const int alpha = static_cast<int>((crest ? 60 : 50) * rough * (0.5 + 0.5 * depth));
@@ -235,9 +222,13 @@ void PaintWarship(QPainter& p, QPointF stern, double scale) {
 
   // Details in a slightly lighter grey.
   p.setBrush(QColor(64, 72, 84));
-  for (int i = 0; i < 16; ++i) p.drawEllipse(QPointF(74 + i * 9.5, 3.2), 0.7, 0.7);
+  for (int i = 0; i < 16; ++i) {
+    p.drawEllipse(QPointF(74 + i * 9.5, 3.2), 0.7, 0.7);
+  }
   p.setBrush(QColor(140, 160, 172));
-  for (int w = 0; w < 5; ++w) p.drawRect(QRectF(136 + 3.4 * w, -27.2, 2, 1.6));  // bridge
+  for (int w = 0; w < 5; ++w) {
+    p.drawRect(QRectF(136 + 3.4 * w, -27.2, 2, 1.6));  // bridge
+  }
   p.setBrush(QColor(80, 34, 34));
   p.drawRect(QRectF(6, 10.2, 232, 1.3));  // boot-topping
   p.setBrush(QColor(214, 226, 232, 160));
@@ -282,10 +273,11 @@ void PaintEmblem(QPainter& p, QPointF centre, double r) {
     const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 4;
     const double len = (i % 2 ? 0.22 : 0.55) * r;
     const QPointF q = centre + QPointF(std::cos(a) * len, std::sin(a) * len - r * 0.12);
-    if (i == 0)
+    if (i == 0) {
       star.moveTo(q);
-    else
+    } else {
       star.lineTo(q);
+    }
   }
   star.closeSubpath();
   p.setBrush(gold);
@@ -432,17 +424,23 @@ QImage FlagFrame(const QImage& background, int frame) {
       for (int s = 0; s < 3; ++s) {
         const double lo = std::max<double>(y, top + s * kStripe);
         const double hi = std::min<double>(y + 1, top + (s + 1) * kStripe);
-        if (hi <= lo) continue;
+        if (hi <= lo) {
+          continue;
+        }
         const double w = hi - lo;
         r += w * std::min(255.0, stripes[s].red() * shade);
         g += w * std::min(255.0, stripes[s].green() * shade);
         b += w * std::min(255.0, stripes[s].blue() * shade);
         covered += w;
       }
-      if (covered <= 0) continue;
+      if (covered <= 0) {
+        continue;
+      }
       // Quantised coverage keeps the number of colours small enough for a palette.
       const double q = std::round(covered * 2) / 2;
-      if (q <= 0) continue;
+      if (q <= 0) {
+        continue;
+      }
       auto mix = [&](double cloth, int bg) {
         return static_cast<int>(std::lround(cloth / covered * q + bg * (1 - q)));
       };
@@ -458,12 +456,14 @@ QImage FlagFrame(const QImage& background, int frame) {
 QImage FlagStrip(const QImage& background) {
   QImage strip(kFlagWidth * kFlagFrames, kFlagHeight, QImage::Format_RGB32);
   QPainter p(&strip);
-  for (int f = 0; f < kFlagFrames; ++f) p.drawImage(f * kFlagWidth, 0, FlagFrame(background, f));
+  for (int f = 0; f < kFlagFrames; ++f) {
+    p.drawImage(f * kFlagWidth, 0, FlagFrame(background, f));
+  }
   p.end();
 
   QVector<QRgb> palette;
   QHash<QRgb, int> index;
-  for (int y = 0; y < strip.height(); ++y)
+  for (int y = 0; y < strip.height(); ++y) {
     for (int x = 0; x < strip.width(); ++x) {
       const QRgb c = strip.pixel(x, y);
       if (!index.contains(c)) {
@@ -471,12 +471,17 @@ QImage FlagStrip(const QImage& background) {
         palette.append(c);
       }
     }
-  if (palette.size() > 256) return strip.convertToFormat(QImage::Format_RGB888);
+  }
+  if (palette.size() > 256) {
+    return strip.convertToFormat(QImage::Format_RGB888);
+  }
   QImage indexed(strip.size(), QImage::Format_Indexed8);
   indexed.setColorTable(palette);
-  for (int y = 0; y < strip.height(); ++y)
-    for (int x = 0; x < strip.width(); ++x)
+  for (int y = 0; y < strip.height(); ++y) {
+    for (int x = 0; x < strip.width(); ++x) {
       indexed.setPixel(x, y, static_cast<uint>(index.value(strip.pixel(x, y))));
+    }
+  }
   return indexed;
 }
 

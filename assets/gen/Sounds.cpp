@@ -9,29 +9,13 @@
 #include <numbers>
 #include <vector>
 
+#include "assets/gen/Paint.h"
 #include "assets/gen/Sink.h"
 
 namespace zelkor::gen {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// A small xorshift generator: the same noise on every machine and every build, so the sounds
-// only change when this code does.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
-  // Uniform in [-1, 1).
-  double Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<double>(state_) / 2147483648.0 - 1.0;
-  }
-
- private:
-  std::uint32_t state_;
-};
 
 // One-pole low-pass filter; `Step` takes the smoothing factor per sample so it can sweep.
 class LowPass {
@@ -62,7 +46,9 @@ double Level(const std::vector<double>& signal) {
 double SoftLimit(double v) {
   constexpr double kKnee = 0.8;
   const double m = std::abs(v);
-  if (m <= kKnee) return v;
+  if (m <= kKnee) {
+    return v;
+  }
   return std::copysign(kKnee + (1.0 - kKnee) * std::tanh((m - kKnee) / (1.0 - kKnee)), v);
 }
 
@@ -76,9 +62,13 @@ std::vector<std::uint8_t> ToPcm8(const std::vector<double>& signal, double rate,
   std::vector<std::uint8_t> pcm(signal.size());
   for (int i = 0; i < n; ++i) {
     double fade = 1.0;
-    if (i < fadeIn) fade = static_cast<double>(i) / fadeIn;
+    if (i < fadeIn) {
+      fade = static_cast<double>(i) / fadeIn;
+    }
     const int fromEnd = n - 1 - i;
-    if (fromEnd < fadeOut) fade = std::min(fade, static_cast<double>(fromEnd) / fadeOut);
+    if (fromEnd < fadeOut) {
+      fade = std::min(fade, static_cast<double>(fromEnd) / fadeOut);
+    }
     const double v = SoftLimit(signal[i] * gain) * fade;
     pcm[i] = static_cast<std::uint8_t>(std::clamp(std::lround(128.0 + 126.0 * v), 1L, 255L));
   }
@@ -102,7 +92,9 @@ QByteArray Chunk(const char id[4], const QByteArray& body) {
   QByteArray out(id, 4);
   PutU32(out, static_cast<std::uint32_t>(body.size()));
   out += body;
-  if (body.size() % 2) out += '\0';
+  if (body.size() % 2) {
+    out += '\0';
+  }
   return out;
 }
 
@@ -130,7 +122,7 @@ QByteArray InfoList() {
 // A shell bursting on a ship: a falling low thud under a noisy blast whose brightness dies away
 // faster than its rumble, with a few crackles of debris in the tail.
 std::vector<double> Explosion(int count, double rate) {
-  Noise noise(0x5EA7B0A7u);
+  Rng rng(0x5EA7B0A7u);
   LowPass body;
   LowPass rumble;
   LowPass crackleTone;
@@ -140,17 +132,19 @@ std::vector<double> Explosion(int count, double rate) {
     const double t = i / rate;
     const double thudFreq = 38.0 + 80.0 * std::exp(-t / 0.05);
     phase += kTwoPi * thudFreq / rate;
-    const double thud = std::sin(phase) * std::exp(-t / 0.09) * std::min(1.0, t / 0.004);
+    const double thud = std::sin(phase) * std::exp(-t / 0.09) * std::min(1.0, t / 0.001);
 
-    const double white = noise.Next();
+    const double white = rng.Uniform(-1.0, 1.0);
     const double bright = body.Step(white, Alpha(300.0 + 3200.0 * std::exp(-t / 0.04), rate));
     const double low = rumble.Step(white, Alpha(180.0, rate));
-    const double attack = std::min(1.0, t / 0.006);
+    const double attack = std::min(1.0, t / 0.0015);
     const double blast =
         attack * (1.5 * bright * std::exp(-t / 0.07) + 3.2 * low * std::exp(-t / 0.16));
 
     double crackle = 0.0;
-    if (t > 0.06 && noise.Next() > 0.985) crackle = noise.Next() * std::exp(-t / 0.12);
+    if (t > 0.06 && rng.Uniform(-1.0, 1.0) > 0.985) {
+      crackle = rng.Uniform(-1.0, 1.0) * std::exp(-t / 0.12);
+    }
     crackle = crackleTone.Step(crackle * 4.0, Alpha(2000.0, rate));
 
     out[i] = 0.75 * thud + blast + crackle;
@@ -161,22 +155,23 @@ std::vector<double> Explosion(int count, double rate) {
 // A shell falling into the sea: the low plunge of the impact, a burst of spray made of many
 // small splashes that thin out as the water falls back, and a few droplets ringing in the tail.
 std::vector<double> Splash(int count, double rate) {
-  Noise noise(0x0C3A5u);
+  Rng rng(0x0C3A5u);
   std::vector<double> out(count, 0.0);
 
   // Spray: band-limited noise shaped by many short decaying grains.
   std::vector<double> grains(count, 0.0);
   for (double t = 0.0; t < count / rate;) {
     const double density = 1400.0 * std::exp(-t / 0.05) + 90.0;  // grains a second
-    t += -std::log(0.001 + 0.999 * (0.5 + 0.5 * noise.Next())) / density;
-    const double tau = 0.002 + 0.004 * (0.5 + 0.5 * noise.Next());
-    const double size = (0.4 + 0.6 * (0.5 + 0.5 * noise.Next())) * (0.3 + std::exp(-t / 0.08));
+    t += -std::log(0.001 + 0.999 * rng.Uniform()) / density;
+    const double tau = 0.002 + 0.004 * rng.Uniform();
+    const double size = (0.4 + 0.6 * rng.Uniform()) * (0.3 + std::exp(-t / 0.08));
     const int from = static_cast<int>(t * rate);
     // Each grain swells in over half a millisecond: a sudden start would crackle.
     const double rise = 0.0005 * rate;
-    for (int k = from; k < count && k < from + static_cast<int>(6 * tau * rate); ++k)
+    for (int k = from; k < count && k < from + static_cast<int>(6 * tau * rate); ++k) {
       grains[k] +=
           size * std::min(1.0, (k - from + 1) / rise) * std::exp(-(k - from) / (tau * rate));
+    }
   }
   // Two low-pass stages take the hard edge off the spray; what the third leaves is the rumble
   // of the plunge, which is its own tone below.
@@ -184,7 +179,7 @@ std::vector<double> Splash(int count, double rate) {
   LowPass soften2;
   LowPass below;
   for (int i = 0; i < count; ++i) {
-    const double white = noise.Next();
+    const double white = rng.Uniform(-1.0, 1.0);
     const double soft = soften2.Step(soften.Step(white, Alpha(1000.0, rate)), Alpha(1000.0, rate));
     const double band = soft - below.Step(soft, Alpha(400.0, rate));
     const double t = i / rate;
@@ -202,14 +197,16 @@ std::vector<double> Splash(int count, double rate) {
 
   // Droplets: small rising chirps, as bubbles close at the surface.
   for (int d = 0; d < 7; ++d) {
-    const double start = 0.04 + 0.028 * d + 0.012 * noise.Next();
-    const double freq = 900.0 + 350.0 * noise.Next();
-    const double length = 0.018 + 0.006 * noise.Next();
+    const double start = 0.04 + 0.028 * d + 0.012 * rng.Uniform(-1.0, 1.0);
+    const double freq = 900.0 + 350.0 * rng.Uniform(-1.0, 1.0);
+    const double length = 0.018 + 0.006 * rng.Uniform(-1.0, 1.0);
     const double level = 0.3 * std::exp(-start / 0.2);
     double p = 0.0;
     for (int i = static_cast<int>(start * rate); i < count; ++i) {
       const double u = i / rate - start;
-      if (u > length) break;
+      if (u > length) {
+        break;
+      }
       p += kTwoPi * freq * (1.0 + 0.8 * u / length) / rate;
       const double env = std::sin(std::numbers::pi * u / length);
       out[i] += level * env * env * std::sin(p);

@@ -42,7 +42,9 @@ class Reader {
   int Peek() const { return at_ < end_ ? static_cast<unsigned char>(b_[at_]) : -1; }
   std::uint32_t Big(int n) {
     std::uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 8) | Byte();
+    for (int i = 0; i < n; ++i) {
+      v = (v << 8) | Byte();
+    }
     return v;
   }
   std::uint32_t VarLen() {
@@ -50,7 +52,9 @@ class Reader {
     for (int i = 0; i < 4; ++i) {
       const int c = Byte();
       v = (v << 7) | (c & 0x7f);
-      if (!(c & 0x80)) return v;
+      if (!(c & 0x80)) {
+        return v;
+      }
     }
     ok_ = false;
     return v;
@@ -60,9 +64,8 @@ class Reader {
       ok_ = false;
       return {};
     }
-    const QByteArray out = b_.mid(at_, n);
     at_ += n;
-    return out;
+    return b_.mid(at_ - n, n);
   }
 
  private:
@@ -75,17 +78,22 @@ class Reader {
 MidiFile Parse(const QByteArray& bytes) {
   MidiFile f;
   Reader head(bytes, 0, bytes.size());
-  if (head.Take(4) != "MThd" || head.Big(4) != 6) return f.error = "no MThd", f;
+  if (head.Take(4) != "MThd" || head.Big(4) != 6) {
+    return f.error = "no MThd", f;
+  }
   f.format = static_cast<int>(head.Big(2));
   const int count = static_cast<int>(head.Big(2));
   f.division = static_cast<int>(head.Big(2));
   qsizetype at = 14;
   for (int t = 0; t < count; ++t) {
     Reader chunk(bytes, at, bytes.size());
-    if (chunk.Take(4) != "MTrk") return f.error = "no MTrk", f;
+    if (chunk.Take(4) != "MTrk") {
+      return f.error = "no MTrk", f;
+    }
     const std::uint32_t length = chunk.Big(4);
-    if (at + 8 + length > static_cast<std::uint32_t>(bytes.size()))
+    if (at + 8 + length > static_cast<std::uint32_t>(bytes.size())) {
       return f.error = "track runs past the end", f;
+    }
     Reader r(bytes, at + 8, at + 8 + length);
     MidiTrack track;
     std::uint32_t tick = 0;
@@ -93,7 +101,9 @@ MidiFile Parse(const QByteArray& bytes) {
     while (!r.AtEnd() && r.Ok()) {
       tick += r.VarLen();
       int status = r.Peek() & 0x80 ? r.Byte() : running;
-      if (!(status & 0x80)) return f.error = "data byte without status", f;
+      if (!(status & 0x80)) {
+        return f.error = "data byte without status", f;
+      }
       MidiEvent e{tick, status, -1, {}};
       if (status == 0xff) {
         e.meta = r.Byte();
@@ -107,13 +117,20 @@ MidiFile Parse(const QByteArray& bytes) {
       }
       track.events.push_back(e);
     }
-    if (!r.Ok()) return f.error = "truncated event", f;
+    if (!r.Ok()) {
+      return f.error = "truncated event", f;
+    }
     f.tracks.push_back(std::move(track));
     at += 8 + length;
   }
-  if (at != bytes.size()) f.error = "bytes after the last track";
+  if (at != bytes.size()) {
+    f.error = "bytes after the last track";
+  }
   return f;
 }
+
+// A data byte of an event, 0 to 255.
+int U8(const QByteArray& data, int i) { return static_cast<unsigned char>(data[i]); }
 
 QByteArray Music() {
   QFile file(QStringLiteral(ZELKOR_MIDI_FILE));
@@ -139,8 +156,12 @@ TEST_F(Music, IsAMultiTrackFileWhoseTracksAllEndTogether) {
     ASSERT_FALSE(t.events.empty());
     const MidiEvent& last = t.events.back();
     EXPECT_EQ(last.meta, 0x2f) << "a track does not close with end-of-track";
-    for (size_t i = 0; i + 1 < t.events.size(); ++i) EXPECT_NE(t.events[i].meta, 0x2f);
-    if (end == 0) end = last.tick;
+    for (size_t i = 0; i + 1 < t.events.size(); ++i) {
+      EXPECT_NE(t.events[i].meta, 0x2f);
+    }
+    if (end == 0) {
+      end = last.tick;
+    }
     EXPECT_EQ(last.tick, end) << "tracks of different lengths would make the loop stumble";
   }
 }
@@ -156,8 +177,8 @@ TEST_F(Music, LastsBetweenFortyAndNinetySecondsAndEndsOnABarLine) {
                       static_cast<unsigned char>(e.data[2]);
     }
     if (e.meta == 0x58 && e.data.size() == 4) {
-      numerator = e.data[0];
-      denominatorPower = e.data[1];
+      numerator = U8(e.data, 0);
+      denominatorPower = U8(e.data, 1);
     }
   }
   const std::uint32_t end = midi_.tracks[0].events.back().tick;
@@ -181,10 +202,14 @@ TEST_F(Music, EveryNoteEndsBeforeTheTrackDoesAndVelocitiesStayModest) {
     for (const MidiEvent& e : t.events) {
       const int kind = e.status & 0xf0;
       const int channel = e.status & 0x0f;
-      if (kind == 0xc0) programs[channel] = e.data[0];
-      if (kind != 0x80 && kind != 0x90) continue;
-      const int key = e.data[0];
-      const int velocity = e.data[1];
+      if (kind == 0xc0) {
+        programs[channel] = U8(e.data, 0);
+      }
+      if (kind != 0x80 && kind != 0x90) {
+        continue;
+      }
+      const int key = U8(e.data, 0);
+      const int velocity = U8(e.data, 1);
       if (kind == 0x90 && velocity > 0) {
         EXPECT_EQ(sounding[std::make_pair(channel, key)]++, 0)
             << "key " << key << " struck twice at " << e.tick;
@@ -195,16 +220,23 @@ TEST_F(Music, EveryNoteEndsBeforeTheTrackDoesAndVelocitiesStayModest) {
             << "key " << key << " released unheld";
       }
     }
-    for (const auto& [note, held] : sounding)
+    for (const auto& [note, held] : sounding) {
       EXPECT_EQ(held, 0) << "key " << note.second << " on channel " << note.first << " hangs";
+    }
   }
   EXPECT_GT(notes, 200);
   // Every melodic channel chooses its General MIDI instrument; channel 10 is percussion.
   std::set<int> used;
-  for (const MidiTrack& t : midi_.tracks)
-    for (const MidiEvent& e : t.events)
-      if ((e.status & 0xf0) == 0x90 && (e.status & 0x0f) != 9) used.insert(e.status & 0x0f);
-  for (int channel : used) EXPECT_TRUE(programs.count(channel)) << "channel " << channel;
+  for (const MidiTrack& t : midi_.tracks) {
+    for (const MidiEvent& e : t.events) {
+      if ((e.status & 0xf0) == 0x90 && (e.status & 0x0f) != 9) {
+        used.insert(e.status & 0x0f);
+      }
+    }
+  }
+  for (int channel : used) {
+    EXPECT_TRUE(programs.count(channel)) << "channel " << channel;
+  }
 }
 
 }  // namespace

@@ -31,11 +31,15 @@ std::vector<RiffChunk> Chunks(const QByteArray& b, qsizetype from, qsizetype to)
   qsizetype at = from;
   while (at + 8 <= to) {
     const RiffChunk c{b.mid(at, 4).toStdString(), U32(b, at + 4), at + 8};
-    if (c.body + c.size > to) return {};
+    if (c.body + c.size > to) {
+      return {};
+    }
     out.push_back(c);
     at = c.body + c.size + (c.size % 2);
   }
-  if (at != to) return {};
+  if (at != to) {
+    return {};
+  }
   return out;
 }
 
@@ -62,7 +66,9 @@ TEST(ShotSounds, AreMono8BitPcmWithTheirExactChunkLayout) {
 
     const std::vector<RiffChunk> chunks = Chunks(file, 12, file.size());
     std::vector<std::string> ids;
-    for (const RiffChunk& c : chunks) ids.push_back(c.id);
+    for (const RiffChunk& c : chunks) {
+      ids.push_back(c.id);
+    }
     ASSERT_EQ(ids, w.chunks);
 
     const RiffChunk& fmt = chunks[0];
@@ -100,9 +106,13 @@ TEST(ShotSounds, OnlyTheHitNamesItsSoundEditor) {
 std::vector<int> Samples(const QByteArray& file) {
   const std::vector<RiffChunk> chunks = Chunks(file, 12, file.size());
   std::vector<int> out;
-  if (chunks.size() < 2) return out;
-  for (std::uint32_t i = 0; i < chunks[1].size; ++i)
+  if (chunks.size() < 2) {
+    return out;
+  }
+  out.reserve(chunks[1].size);
+  for (std::uint32_t i = 0; i < chunks[1].size; ++i) {
     out.push_back(static_cast<unsigned char>(file.at(chunks[1].body + i)) - 128);
+  }
   return out;
 }
 
@@ -127,9 +137,12 @@ TEST(ShotSounds, AreClearlyHeardWithoutClippingOrClicks) {
     EXPECT_EQ(s.front(), 0);
     EXPECT_EQ(s.back(), 0);
     const size_t ms = w.rate / 1000;
-    for (size_t i = 0; i < ms; ++i) EXPECT_LE(std::abs(s[i]), peak / 2) << "at sample " << i;
-    for (size_t i = s.size() - 2 * ms; i < s.size(); ++i)
+    for (size_t i = 0; i < ms; ++i) {
+      EXPECT_LE(std::abs(s[i]), peak / 2) << "at sample " << i;
+    }
+    for (size_t i = s.size() - 2 * ms; i < s.size(); ++i) {
       EXPECT_LE(std::abs(s[i]), 4) << "at sample " << i;
+    }
   }
 }
 

@@ -1,0 +1,308 @@
+// The real audio path: shot sounds and music mixed into SDL's disk output, a file of raw
+// 16-bit stereo frames at 44.1 kHz written in real time, which the tests read back.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Pieces.h"
+#include "audio/Music.h"
+#include "audio/Output.h"
+#include "audio/Sound.h"
+#include "audio/midi.h"
+
+// SDL keeps a small thread-local block for every thread not its own that calls it (here the
+// shot-sound worker) and never frees it. The suppression file says the same, but this test
+// must also pass where the runner does not hand it over.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook has this name.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
+
+namespace zelkor::audio {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+
+constexpr size_t kRate = kOutputRate;
+constexpr size_t Frames(double seconds) { return static_cast<size_t>(seconds * kRate); }
+// Two buffers: what may still hold the sound from before a start or a stop.
+constexpr size_t kSettle = 2 * size_t{kOutputChunkFrames};
+
+// Waits for something the audio thread brings about, polling what it has written.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+  const auto give_up = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      return false;
+    }
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+std::vector<int16_t> Tone(double seconds, double hertz, double amplitude, double phase) {
+  std::vector<int16_t> samples(Frames(seconds));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<int16_t>(std::lround(
+        amplitude * std::sin(2 * M_PI * hertz * static_cast<double>(i) / kRate + phase)));
+  }
+  return samples;
+}
+
+double Rms(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  to = std::min(to, samples.size());
+  if (from >= to) {
+    return 0;
+  }
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) {
+    sum += static_cast<double>(samples[i]) * samples[i];
+  }
+  return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+class DiskOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = ::testing::TempDir() + "zelkor-audio-" + std::to_string(getpid()) + "-" + name;
+    output_ = dir_ + ".raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    // Real time, as a sound card plays: the test of a sound cut off by the next needs the
+    // stream to wait for the shots.
+    unsetenv("SDL_DISKAUDIODELAY");
+  }
+
+  void TearDown() override {
+    MidiClose();
+    CloseAudioOutput();
+    std::remove(output_.c_str());
+    for (const std::string& file : files_) {
+      std::remove(file.c_str());
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  std::string WriteFile(const std::string& suffix, const QByteArray& data) {
+    std::string path = dir_ + suffix;
+    std::ofstream(path, std::ios::binary).write(data.constData(), data.size());
+    files_.push_back(path);
+    return path;
+  }
+
+  size_t FramesWritten() const {
+    std::ifstream in(output_, std::ios::binary | std::ios::ate);
+    return in ? static_cast<size_t>(in.tellg()) / (2 * sizeof(int16_t)) : 0;
+  }
+
+  // The left channel of everything written so far.
+  std::vector<int16_t> Written() const {
+    std::ifstream in(output_, std::ios::binary);
+    std::vector<int16_t> left;
+    int16_t frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
+      left.push_back(frame[0]);
+    }
+    return left;
+  }
+
+  std::string dir_, output_;
+  std::vector<std::string> files_;
+};
+
+// Where the first frames of a sound appear in the output, or npos.
+size_t Find(const std::vector<int16_t>& out, const std::vector<int16_t>& sound) {
+  const auto head = sound.begin() + 64;
+  const auto at = std::search(out.begin(), out.end(), sound.begin(), head);
+  return at == out.end() ? std::string::npos : static_cast<size_t>(at - out.begin());
+}
+
+TEST_F(DiskOutput, MissCutsOffTheHitStillPlaying) {
+  // Without music the shots are heard all the same.
+  EXPECT_FALSE(MidiOpen(nullptr, dir_ + "-missing.mid"));
+
+  const std::vector<int16_t> hit = Tone(0.5, 880, 9000, 1.0);
+  const std::vector<int16_t> miss = Tone(0.3, 330, 7000, 0.5);
+  MixerShotPlayer player([&](const char* name) {
+    const std::string n = name;
+    return n == "HIT" ? WaveFile(hit) : n == "MISS" ? WaveFile(miss) : QByteArray();
+  });
+  TsndThread worker(player);
+
+  worker.Request(SoundKind::Hit);
+  ASSERT_TRUE(WaitUntil([&] { return Find(Written(), hit) != std::string::npos; }));
+  worker.Request(SoundKind::Miss);
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<int16_t> out = Written();
+    const size_t at = Find(out, miss);
+    return at != std::string::npos && out.size() > at + miss.size() + Frames(0.1);
+  }));
+  worker.Stop();
+
+  const std::vector<int16_t> out = Written();
+  const size_t hit_at = Find(out, hit);
+  const size_t miss_at = Find(out, miss);
+  ASSERT_LT(hit_at, miss_at);
+  ASSERT_LT(miss_at, hit_at + hit.size()) << "the miss started after the hit had ended";
+  EXPECT_TRUE(std::all_of(out.begin(), out.begin() + hit_at, [](int16_t s) { return s == 0; }));
+  EXPECT_TRUE(std::equal(out.begin() + hit_at, out.begin() + miss_at, hit.begin()));
+  // From its start on the miss plays alone: nothing of the hit is mixed into it, and the
+  // hit does not come back after it.
+  EXPECT_TRUE(std::equal(miss.begin(), miss.end(), out.begin() + miss_at));
+  const auto after = out.begin() + miss_at + miss.size();
+  EXPECT_TRUE(std::all_of(after, out.end(), [](int16_t s) { return s == 0; }));
+}
+
+TEST_F(DiskOutput, ShotSoundsWithoutAnOutputAreSkipped) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  int asked = 0;
+  MixerShotPlayer player([&](const char*) {
+    ++asked;
+    return WaveFile(Tone(0.1, 440, 5000, 0));
+  });
+  player.Play(SoundKind::Hit);
+  player.Play(SoundKind::Miss);
+  EXPECT_EQ(asked, 0) << "nothing to decode the sounds for";
+  EXPECT_FALSE(OpenAudioOutput());
+}
+
+// A short piece: one note of a quarter second, and the end a little after it.
+QByteArray ShortPiece() {
+  return MidiFile(Track().NoteOn(0, 72).NoteOff(kTicksPerSecond / 4, 72).End(kTicksPerSecond / 20));
+}
+
+TEST_F(DiskOutput, MusicEndsIsRestartedByTheNoticeAndSoundsAgain) {
+  std::counting_semaphore<16> notices(0);
+  MidiDevice device([&] { notices.release(); });
+  MusicControl music(device);
+  music.Start(WriteFile(".mid", ShortPiece()));
+  ASSERT_TRUE(music.MusicOpened());
+  ASSERT_TRUE(music.MusicPlaying());
+
+  ASSERT_TRUE(notices.try_acquire_for(5s)) << "the first play did not end";
+  const size_t restart = FramesWritten();
+  music.MMMciNotify();
+  EXPECT_TRUE(music.MusicPlaying());
+  ASSERT_TRUE(notices.try_acquire_for(5s)) << "the second play did not end";
+  const size_t second_end = FramesWritten();
+  music.Close();
+
+  const std::vector<int16_t> out = Written();
+  EXPECT_GT(Rms(out, 0, restart), 50);
+  // Past the first buffer after the restart: the new note, not the end of the old one.
+  EXPECT_GT(Rms(out, restart + kSettle, second_end), 50);
+}
+
+TEST_F(DiskOutput, PieceWhoseLastNoteNeverEndsStillEnds) {
+  std::binary_semaphore ended(0);
+  const std::string piece =
+      WriteFile(".mid", MidiFile(Track().NoteOn(0, 60).End(kTicksPerSecond / 5)));
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); }, piece));
+  const size_t start = FramesWritten();
+  ASSERT_TRUE(MidiPlay());
+  ASSERT_TRUE(ended.try_acquire_for(5s));
+  EXPECT_LT(FramesWritten() - start, Frames(0.6));
+  // The note still sounds: a stop silences it, a new play starts it over.
+  EXPECT_TRUE(MidiStop());
+  EXPECT_TRUE(MidiPlay());
+  EXPECT_TRUE(ended.try_acquire_for(5s));
+  EXPECT_TRUE(MidiClose());
+}
+
+TEST_F(DiskOutput, PlayAfterAStopStartsFromTheBeginningAndTheStopPostsNoNotice) {
+  std::counting_semaphore<16> notices(0);
+  const std::string piece = WriteFile(
+      ".mid", MidiFile(Track().NoteOn(0, 67).NoteOff(kTicksPerSecond * 6 / 10, 67).End()));
+  ASSERT_TRUE(MidiOpen([&] { notices.release(); }, piece));
+  ASSERT_TRUE(MidiPlay());
+  const size_t first = FramesWritten();
+  ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > first + Frames(0.3); }));
+
+  ASSERT_TRUE(MidiStop());
+  const size_t stopped = FramesWritten();
+  ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > stopped + Frames(0.2); }));
+  ASSERT_TRUE(MidiPlay());
+  const size_t replay = FramesWritten();
+  ASSERT_TRUE(notices.try_acquire_for(5s));
+  const size_t ended = FramesWritten();
+  EXPECT_FALSE(notices.try_acquire()) << "one notice only: the end of the second play";
+  // The whole piece again (0.6 s), not what was left of it (0.3 s).
+  EXPECT_GE(ended - replay, Frames(0.5));
+
+  const std::vector<int16_t> out = Written();
+  const double playing = Rms(out, first + kSettle, stopped);
+  EXPECT_GT(playing, 50);
+  EXPECT_LT(Rms(out, stopped + kSettle, stopped + Frames(0.2)), playing / 10)
+      << "the stop silences the music";
+}
+
+TEST_F(DiskOutput, MusicStaysWellBelowTheShotSounds) {
+  // The loudest the music gets: a chord of four notes at full velocity, on a piano and on a
+  // brass section together.
+  Track chord;
+  chord.Event(0, {0xC0, 0}).Event(0, {0xC1, 61});
+  for (uint8_t key : {48, 55, 60, 64}) {
+    chord.Event(0, {0x90, key, 127}).Event(0, {0x91, key, 127});
+  }
+  std::binary_semaphore ended(0);
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); },
+                       WriteFile(".mid", MidiFile(chord.End(kTicksPerSecond / 2)))));
+  const size_t start = FramesWritten();
+  ASSERT_TRUE(MidiPlay());
+  ASSERT_TRUE(ended.try_acquire_for(5s));
+  const std::vector<int16_t> out = Written();
+  const double loudest = Rms(out, start + kSettle, out.size());
+  EXPECT_GT(loudest, 300) << "the music is still heard";
+  // The shot sounds play at full level, near a fifth of full scale in RMS; even this chord
+  // stays an eighth (-18 dBFS) or less, a few decibels under them. Ordinary music is far
+  // quieter.
+  EXPECT_LT(loudest, 32768.0 / 8);
+}
+
+TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
+  const std::string midi = WriteFile(".mid", ShortPiece());
+  const std::string text = WriteFile(".txt", "not music\n");
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> soundfonts;
+    const char* driver;
+  };
+  const Case cases[] = {
+      {"missing file", dir_ + "-missing.mid", SoundfontCandidates(), "disk"},
+      {"not a MIDI file", text, SoundfontCandidates(), "disk"},
+      {"no soundfont", midi, {dir_ + "-missing.sf2", text}, "disk"},
+      {"no audio output", midi, SoundfontCandidates(), "no-such-driver"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    bool notified = false;
+    EXPECT_FALSE(MidiOpen([&] { notified = true; }, c.file, c.soundfonts));
+    EXPECT_FALSE(MidiPlay());
+    EXPECT_FALSE(MidiStop());
+    EXPECT_TRUE(MidiClose());
+    EXPECT_FALSE(notified);
+    CloseAudioOutput();
+  }
+  // And the same file opens once all is there.
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  EXPECT_TRUE(MidiOpen(nullptr, midi));
+}
+
+}  // namespace
+}  // namespace zelkor::audio

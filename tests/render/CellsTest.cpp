@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+
+#include "render/Cells.h"
+
+namespace zelkor::render {
+namespace {
+
+QImage Sea(QImage::Format format = QImage::Format_BGR888) {
+  QImage sea(640, 480, QImage::Format_BGR888);
+  for (int y = 0; y < sea.height(); ++y) {
+    for (int x = 0; x < sea.width(); ++x)
+      sea.setPixelColor(x, y, QColor(x % 256, y % 256, (x + y) % 256));
+  }
+  return sea.convertToFormat(format);
+}
+
+void ExpectSeaUnder(const QImage& cell, const QImage& sea, QPoint topLeft) {
+  ASSERT_EQ(cell.format(), QImage::Format_BGR888);
+  ASSERT_EQ(cell.size(), QSize(kCellSide, kCellSide));
+  for (int y = 0; y < kCellSide; ++y) {
+    for (int x = 0; x < kCellSide; ++x) {
+      const QPoint p = topLeft + QPoint(x, y);
+      const QColor want = sea.rect().contains(p) ? sea.pixelColor(p) : QColor(Qt::black);
+      ASSERT_EQ(cell.pixelColor(x, y), want) << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST(Cells, PrepareCellCopiesTheSeaUnderTheCell) {
+  const QImage sea = Sea();
+  for (QPoint topLeft : {QPoint(0, 0), QPoint(295, 300), QPoint(590, 430), QPoint(613, 2)}) {
+    SCOPED_TRACE(testing::Message() << topLeft.x() << "," << topLeft.y());
+    ExpectSeaUnder(PrepareCell(sea, topLeft), sea, topLeft);
+  }
+}
+
+TEST(Cells, RestoreCellPutsTheSeaBackOverAShip) {
+  const QImage sea = Sea();
+  const QPoint topLeft(120, 250);
+  QImage cell = PrepareCell(sea, topLeft);
+  QImage ship(100, 100, QImage::Format_BGR888);
+  ship.fill(Qt::red);
+  QImage mask(100, 100, QImage::Format_Grayscale8);
+  mask.fill(200);
+  BlendSprite(ship, mask, cell, 0, 0, 0, 0, 50, 50);
+  ASSERT_NE(cell.pixelColor(25, 25), sea.pixelColor(topLeft + QPoint(25, 25)));
+  const uchar* before = cell.constBits();
+  RestoreCell(sea, topLeft, cell);
+  ExpectSeaUnder(cell, sea, topLeft);
+  EXPECT_EQ(cell.constBits(), before) << "the cell keeps its own bitmap";
+}
+
+// A cell that is not yet a cell bitmap, or a sea in another format, still ends up showing
+// exactly the sea under the cell.
+TEST(Cells, RestoreCellMakesAnyCellShowTheSea) {
+  struct Case {
+    const char* name;
+    QImage cell;
+    QImage::Format seaFormat;
+    QPoint topLeft;
+  };
+  const Case cases[] = {
+      {"empty cell", QImage(), QImage::Format_BGR888, {10, 10}},
+      {"cell of another size",
+       QImage(20, 20, QImage::Format_BGR888),
+       QImage::Format_BGR888,
+       {10, 10}},
+      {"cell of another format",
+       QImage(50, 50, QImage::Format_RGB32),
+       QImage::Format_BGR888,
+       {10, 10}},
+      {"sea of another format",
+       QImage(50, 50, QImage::Format_BGR888),
+       QImage::Format_RGB32,
+       {10, 10}},
+      {"block leaving the sea",
+       QImage(50, 50, QImage::Format_BGR888),
+       QImage::Format_BGR888,
+       {600, 450}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage sea = Sea(c.seaFormat);
+    QImage cell = c.cell;
+    RestoreCell(sea, c.topLeft, cell);
+    ExpectSeaUnder(cell, sea, c.topLeft);
+  }
+}
+
+}  // namespace
+}  // namespace zelkor::render

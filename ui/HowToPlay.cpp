@@ -1,0 +1,126 @@
+#include "ui/HowToPlay.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "assets/Resources.h"
+#include "platform/OutlinedLabel.h"
+#include "platform/Picture.h"
+#include "platform/Placement.h"
+#include "platform/SpeedButton.h"
+
+namespace zelkor {
+
+// Doubled spaces, trailing spaces and the spelling are the rules' own; keep them.
+const std::array<const char*, 32> kRulesLines{
+    "    The rules are simple... do you know the old popular \"Gopher\" ",
+    "game?",
+    "    You need to destroy so much enemy ships as  possible in a minute.",
+    "    At bottom of screen you can see a various buttons such as (in ",
+    "order from left to right):",
+    "",
+    "- Start game",
+    "- Pause/Resume game",
+    "- Quit game",
+    "- Enable/Disable music",
+    "- Show highscores",
+    "- Show rules (this window)",
+    "- Our games at Internet.",
+    "",
+    "    Also, there are a time and score counter. When time counter will ",
+    "show \"00\" - the game will ends. Depending of your score you may ",
+    "enter into Highscore table. Also, statistics of your game will be ",
+    "displayed at \"sky\" part of field.",
+    "   During a game you need to shot at \"sea\" field. For a simple, this field ",
+    "has 9 quadrants, where an enemy ships can be appear (such places ",
+    "marked by green corners). Your goal is to make shot, when target will",
+    "be surfaced in aimed quadrant.",
+    "    Succesful and unsuccesful shots are differing by sound and visual ",
+    "effect.",
+    "    Don't hurry to erase this game if you are unlucky. The game ",
+    "required some practice.",
+    "",
+    "    \"ESC\" is a hotkey for window minimizing. Game will be automatically",
+    "paused  when window will be minimized.",
+    "",
+    "Good luck,",
+    "Marvolden Group.",
+};
+
+QString RulesText() {
+  QStringList lines;
+  for (const char* line : kRulesLines) lines << QString::fromLatin1(line);
+  return lines.join('\n');
+}
+
+TfrmHowToPlay::TfrmHowToPlay(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("frmHowToPlay");
+  setWindowTitle("How to play...");
+  setModal(true);
+  setFixedSize(405, 265);
+
+  Image1 = new TImage(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(0, 0, 405, 265);
+  // Sized to its picture once it has one; without one it still covers the window.
+  Image1->SetPicture(assets::LayoutPicture("TFRMHOWTOPLAY", "Image1"));
+  Image1->SetAutoSize(true);
+
+  btnClose = new TElSpeedButton(this);
+  btnClose->setObjectName("btnClose");
+  btnClose->setGeometry(300, 207, 74, 50);
+  btnClose->SetImages(assets::LayoutPicture("TFRMHOWTOPLAY", "btnClose.NormalImage"),
+                      assets::LayoutPicture("TFRMHOWTOPLAY", "btnClose.MouseInImage"),
+                      assets::LayoutPicture("TFRMHOWTOPLAY", "btnClose.PressedImage"));
+  btnClose->SetTransparentColor(QColor(176, 190, 196));
+  connect(btnClose, &TElSpeedButton::Click, this, &TfrmHowToPlay::btnCloseClick);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setGeometry(24, 56, 353, 137);
+  Memo1->setReadOnly(true);
+  // No caret and no selection: the text is only read, by scrolling.
+  Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
+  Memo1->setFocusPolicy(Qt::NoFocus);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WordWrap);
+  Memo1->setFont(SansSerifFont(11));
+  QPalette palette = Memo1->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, QColor(0, 128, 128));
+    palette.setColor(group, QPalette::Text, Qt::white);
+  }
+  Memo1->setPalette(palette);
+  Memo1->setPlainText(RulesText());
+  Memo1->installEventFilter(this);
+}
+
+int TfrmHowToPlay::ShowModal() {
+  CentreOnScreen(this);
+  return exec();
+}
+
+void TfrmHowToPlay::btnCloseClick() { close(); }
+
+void TfrmHowToPlay::Memo1Enter() { Memo1->clearFocus(); }
+
+bool TfrmHowToPlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo1 && event->type() == QEvent::FocusIn) {
+    Memo1Enter();
+    return true;  // the box never learns it had the focus, so it starts no caret
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmHowToPlay::keyPressEvent(QKeyEvent* event) {
+  // The window has no keys of its own: Esc and Enter must not close it the way a dialog's
+  // default handling would; only the close button does.
+  event->accept();
+}
+
+}  // namespace zelkor

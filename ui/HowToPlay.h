@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QPlainTextEdit;
+
+namespace zelkor {
+
+class TImage;
+class TElSpeedButton;
+
+// The rules as the window shows them, one entry a line, every space as written.
+extern const std::array<const char*, 32> kRulesLines;
+// The lines joined by line breaks, as the text box holds them.
+QString RulesText();
+
+// The "How to play..." window: the rules in a read-only teal text box over a sea picture, and a
+// picture button that closes it. It never pauses the game, so a game can go on and end behind
+// it.
+class TfrmHowToPlay : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmHowToPlay(QWidget* parent = nullptr);
+
+  // Shows the window centred on the screen and returns when it has closed.
+  int ShowModal();
+
+  void btnCloseClick();
+  // The text box gives the focus back as soon as it gets it: no caret ever shows in it.
+  void Memo1Enter();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TImage* Image1;
+  TElSpeedButton* btnClose;
+  QPlainTextEdit* Memo1;
+};
+
+}  // namespace zelkor
