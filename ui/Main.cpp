@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <utility>
 
-#include <QPainter>
 #include "assets/Resources.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
@@ -18,6 +17,8 @@
 #include "platform/Shell.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
+#include "render/Cells.h"
+#include "render/Counters.h"
 #include "ui/Config.h"
 
 namespace {
@@ -73,49 +74,6 @@ QImage MainPictures::Bitmap(const QString& name) const {
 }
 
 }  // namespace zelkor::ui
-
-// Interim copies of the compositing and counter steps, until render/ provides them.
-namespace zelkor::render {
-namespace {
-using DigitList = std::array<QImage, 10>;
-QImage PrepareCell(const QImage& sea, QPoint topLeft) {
-  QImage cell(kCellSize, kCellSize, QImage::Format_BGR888);
-  cell.fill(Qt::black);
-  QPainter(&cell).drawImage(QPoint(0, 0), sea, QRect(topLeft, cell.size()));
-  return cell;
-}
-void RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
-  cell = PrepareCell(sea, topLeft);
-}
-void BlendSprite(const QImage& src, const QImage& mask, QImage& dst, int sx, int sy, int dx, int dy,
-                 int w, int h) {
-  if (src.isNull() || mask.isNull() || dst.isNull()) return;
-  for (int r = 0; r < h; ++r) {
-    const uchar* s = src.constScanLine(sy + r);
-    uchar* d = dst.scanLine(dy + r);
-    for (int c = 0; c < w; ++c) {
-      const int a = qRed(mask.pixel(sx + c, sy + r));
-      for (int k = 0; k < 3; ++k) {
-        uchar& dv = d[(dx + c) * 3 + k];
-        dv = static_cast<uchar>(dv + (s[(sx + c) * 3 + k] - dv) * a / 255);
-      }
-    }
-  }
-}
-void DrawDigits(QImage& face, const DigitList& digits, int tens, int ones) {
-  if (face.isNull()) return;
-  QPainter p(&face);
-  p.drawImage(1, 1, digits[tens]);
-  p.drawImage(17, 1, digits[ones]);
-}
-void DrawTimeCounter(QImage& face, const DigitList& digits, int32_t t) {
-  DrawDigits(face, digits, t / 10, t % 10);
-}
-void DrawScoreCounter(QImage& face, const DigitList& digits, int32_t s) {
-  DrawDigits(face, digits, s / 10 % 10, s % 10);
-}
-}  // namespace
-}  // namespace zelkor::render
 
 using zelkor::BrushFont;
 using zelkor::Clock;
