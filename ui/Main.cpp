@@ -33,7 +33,9 @@ MainEnvironment MainEnvironment::Desktop() {
   MainEnvironment env;
   env.Popup = [](QMenu& menu, QPoint anchor) { menu.exec(anchor); };
   env.Minimize = [] {
-    if (TApplication* app = TApplication::Instance()) app->Minimize();
+    if (TApplication* app = TApplication::Instance()) {
+      app->Minimize();
+    }
   };
   env.OpenUrl = [](const QString& url) { ShellOpen(url); };
   return env;
@@ -44,7 +46,9 @@ MainPictures MainPictures::Load() {
   QStringList layout{QStringLiteral("imgForm"), QStringLiteral("imgTitle"),
                      QStringLiteral("imgTime"), QStringLiteral("imgScore")};
   for (const char* list : {"LEDImageList", "ScoreImageList", "imlButtons"}) {
-    for (int i = 0; i < 10; ++i) layout << QStringLiteral("%1.%2").arg(list).arg(i);
+    for (int i = 0; i < 10; ++i) {
+      layout << QStringLiteral("%1.%2").arg(list).arg(i);
+    }
   }
   for (const char* button :
        {"btnMusic", "btnClose", "btnPlay", "btnAbout", "btnHighScore", "btnPause", "btnOurGames"}) {
@@ -85,7 +89,6 @@ using zelkor::TElSpeedButton;
 using zelkor::TfcImageForm;
 using zelkor::TfcLabel;
 using zelkor::TImage;
-using zelkor::TTimer;
 
 namespace {
 
@@ -171,7 +174,9 @@ TElSpeedButton* TfrmMain::PlaceButton(const char* name, int left, int top, const
 
 std::array<QImage, 10> TfrmMain::ImageList(const QString& name) const {
   std::array<QImage, 10> list;
-  for (int i = 0; i < 10; ++i) list[i] = pictures_.Layout(name + "." + QString::number(i));
+  for (int i = 0; i < 10; ++i) {
+    list[i] = pictures_.Layout(name + "." + QString::number(i));
+  }
   return list;
 }
 
@@ -289,7 +294,9 @@ void TfrmMain::CreateMenus() {
                      void (TfrmMain::*handler)()) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QString::fromLatin1(name));
-    if (picture >= 0) action->setIcon(IconOf(imlButtons[picture]));
+    if (picture >= 0) {
+      action->setIcon(IconOf(imlButtons[picture]));
+    }
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     return action;
   };
@@ -463,21 +470,29 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::FormClose() {
   StopSoundThread();
   SaveHighScores();
-  if (MusicPlaying) StopMusic();
-  if (MusicOpened) CloseMusic();
+  if (MusicPlaying) {
+    StopMusic();
+  }
+  if (MusicOpened) {
+    CloseMusic();
+  }
 }
 
 // Title-bar pictures: pressed from a left press until any release.
 
 void TfrmMain::imgMinimizeMouseDown(Qt::MouseButton button) {
-  if (button != Qt::LeftButton) return;
+  if (button != Qt::LeftButton) {
+    return;
+  }
   ShowBitmap(imgMinimize, "MINBTNDN");
 }
 
 void TfrmMain::imgMinimizeMouseUp() { ShowBitmap(imgMinimize, "MINBTNUP"); }
 
 void TfrmMain::imgAboutMouseDown(Qt::MouseButton button) {
-  if (button != Qt::LeftButton) return;
+  if (button != Qt::LeftButton) {
+    return;
+  }
   ShowBitmap(imgAbout, "ABOUTDN");
 }
 

@@ -24,7 +24,9 @@ constexpr const char* kTitle = "=== ZELKOR ===";
 
 bool AskedForVersion(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) return true;
+    if (std::strcmp(argv[i], "--version") == 0) {
+      return true;
+    }
   }
   return false;
 }
@@ -110,7 +112,9 @@ int main(int argc, char** argv) {
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
   TApplication::setWindowIcon(zelkor::assets::MainIcon());
   FirstPaintProbe probe;
-  if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) app.installEventFilter(&probe);
+  if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) {
+    app.installEventFilter(&probe);
+  }
 
   // The main window first: being created first makes it the application's main window.
   TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), pictures.get());

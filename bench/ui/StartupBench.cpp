@@ -53,23 +53,34 @@ Child Spawn(const std::string& program, const std::string& workDir, bool probe) 
   auto replaced = [](const std::string& entry) {
     for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY=",
                              "ZELKOR_FIRST_PAINT_PROBE=", "SDL_AUDIODRIVER="}) {
-      if (entry.rfind(name, 0) == 0) return true;
+      if (entry.rfind(name, 0) == 0) {
+        return true;
+      }
     }
     return false;
   };
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!replaced(*e)) env.emplace_back(*e);
+    if (!replaced(*e)) {
+      env.emplace_back(*e);
+    }
   }
   env.push_back("DISPLAY=" + Session().Display().toStdString());
   env.push_back("SDL_AUDIODRIVER=dummy");
-  if (probe) env.push_back("ZELKOR_FIRST_PAINT_PROBE=1");
+  if (probe) {
+    env.push_back("ZELKOR_FIRST_PAINT_PROBE=1");
+  }
   std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
+  envp.reserve(env.size() + 1);
+  for (auto& e : env) {
+    envp.push_back(e.data());
+  }
   envp.push_back(nullptr);
 
   int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    return {};
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
@@ -144,8 +155,12 @@ long CpuTicks(pid_t pid) {
   std::string field;
   long utime = 0, stime = 0;
   for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
+    if (i == 14) {
+      utime = std::stol(field);
+    }
+    if (i == 15) {
+      stime = std::stol(field);
+    }
   }
   return utime + stime;
 }
@@ -193,10 +208,14 @@ double Median(std::vector<double> v) {
 void Summary() {
   auto median = [](const std::string& name, double Sample::*field) {
     std::vector<double> v;
-    for (const Sample& s : samples[name]) v.push_back(s.*field);
+    for (const Sample& s : samples[name]) {
+      v.push_back(s.*field);
+    }
     return Median(v);
   };
-  if (samples["floor"].empty() || samples["zelkor"].empty()) return;
+  if (samples["floor"].empty() || samples["zelkor"].empty()) {
+    return;
+  }
   const double floorStart = median("floor", &Sample::Seconds);
   const double gameStart = median("zelkor", &Sample::Seconds);
   const double floorPeak = median("floor", &Sample::PeakMB);
@@ -219,10 +238,14 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   // One run of each program first, unmeasured, so that neither pays for a cold file cache.
   for (const char* program : {ZELKOR_FLOOR_PROGRAM, ZELKOR_PROGRAM}) {
-    if (!Session().Ok()) break;
+    if (!Session().Ok()) {
+      break;
+    }
     QTemporaryDir dir;
     Child child = Spawn(program, dir.path().toStdString(), true);
-    if (child.Pid >= 0) Reap(child);
+    if (child.Pid >= 0) {
+      Reap(child);
+    }
   }
   benchmark::RegisterBenchmark("FirstPaint/floor", FirstPaint, "floor", ZELKOR_FLOOR_PROGRAM)
       ->Iterations(kRuns)

@@ -31,7 +31,9 @@ QImage Layout(const QString& name) {
 bool ShowsPicture(const QImage& shot, QPoint topLeft, const QImage& picture) {
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
-      if (shot.pixel(topLeft + QPoint(x, y)) != picture.pixel(x, y)) return false;
+      if (shot.pixel(topLeft + QPoint(x, y)) != picture.pixel(x, y)) {
+        return false;
+      }
     }
   }
   return !picture.isNull();
@@ -40,7 +42,9 @@ bool ShowsPicture(const QImage& shot, QPoint topLeft, const QImage& picture) {
 // Which digit of a list a 16 x 21 part of the screen shows, or -1.
 int DigitAt(const QImage& shot, QPoint topLeft, const QString& list) {
   for (int d = 0; d < 10; ++d) {
-    if (ShowsPicture(shot, topLeft, Layout(QStringLiteral("%1.%2").arg(list).arg(d)))) return d;
+    if (ShowsPicture(shot, topLeft, Layout(QStringLiteral("%1.%2").arg(list).arg(d)))) {
+      return d;
+    }
   }
   return -1;
 }
@@ -90,7 +94,9 @@ TEST(Program, AnswersVersionAndRefusesToStartWithoutADisplay) {
 class OnXServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!XSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
+    if (!XSession::ToolsInstalled()) {
+      GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
+    }
     session = std::make_unique<XSession>();
     ASSERT_TRUE(session->Ok()) << "Xvfb did not start";
     ASSERT_TRUE(workDir.isValid());
@@ -166,7 +172,9 @@ TEST_F(OnXServer, PlaysPausesWithEscAndQuits) {
   const bool hit = WaitUntil(
       [&] {
         const QImage shot = Shot();
-        if (Counter(shot, kScore) > 0) return true;
+        if (Counter(shot, kScore) > 0) {
+          return true;
+        }
         for (QPoint cell : cells) {
           const QRect r(At(cell.x(), cell.y()), QSize(50, 50));
           if (shot.copy(r) != idle.copy(r)) {
@@ -174,7 +182,9 @@ TEST_F(OnXServer, PlaysPausesWithEscAndQuits) {
             return false;
           }
         }
-        if (++misses % 5 == 0) session->Click(At(100, 320));
+        if (++misses % 5 == 0) {
+          session->Click(At(100, 320));
+        }
         return false;
       },
       30000);

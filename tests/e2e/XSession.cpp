@@ -11,8 +11,12 @@ namespace zelkor::e2e {
 bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   while (true) {
-    if (ready()) return true;
-    if (deadline.hasExpired()) return false;
+    if (ready()) {
+      return true;
+    }
+    if (deadline.hasExpired()) {
+      return false;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(20);
   }
@@ -20,7 +24,9 @@ bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
 
 bool XSession::ToolsInstalled() {
   for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      return false;
+    }
   }
   return true;
 }
@@ -33,7 +39,9 @@ XSession::XSession(QSize screen) : screen_(screen), server_(std::make_unique<QPr
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                   QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                   QStringLiteral("-br"), QStringLiteral("-noreset")});
-  if (!server_->waitForStarted(5000)) return;
+  if (!server_->waitForStarted(5000)) {
+    return;
+  }
   QByteArray number;
   WaitUntil(
       [&] {
@@ -42,13 +50,17 @@ XSession::XSession(QSize screen) : screen_(screen), server_(std::make_unique<QPr
         return number.contains('\n') || server_->state() == QProcess::NotRunning;
       },
       10000);
-  if (!number.contains('\n')) return;
+  if (!number.contains('\n')) {
+    return;
+  }
   display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 }
 
 XSession::~XSession() {
   for (auto* process : {program_.get(), server_.get()}) {
-    if (process == nullptr || process->state() == QProcess::NotRunning) continue;
+    if (process == nullptr || process->state() == QProcess::NotRunning) {
+      continue;
+    }
     process->terminate();
     if (!process->waitForFinished(3000)) {
       process->kill();
@@ -70,7 +82,9 @@ bool XSession::Start(const QString& program, const QStringList& arguments,
                      const QString& workingDir, const QProcessEnvironment& extra) {
   program_ = std::make_unique<QProcess>();
   QProcessEnvironment env = Environment();
-  for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
+  for (const QString& key : extra.keys()) {
+    env.insert(key, extra.value(key));
+  }
   program_->setProcessEnvironment(env);
   program_->setWorkingDirectory(workingDir);
   program_->start(program, arguments);
@@ -87,7 +101,9 @@ XSession::Result XSession::Run(const QString& tool, const QStringList& arguments
   QProcess process;
   process.setProcessEnvironment(Environment());
   process.start(tool, arguments);
-  if (!process.waitForStarted(5000)) return result;
+  if (!process.waitForStarted(5000)) {
+    return result;
+  }
   if (!process.waitForFinished(timeoutMs)) {
     process.kill();
     process.waitForFinished(1000);
@@ -108,7 +124,9 @@ unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--name"), pattern});
         const QList<QByteArray> ids = r.Out.trimmed().split('\n');
-        if (r.ExitCode == 0 && !ids.isEmpty()) found = ids.first().toULong();
+        if (r.ExitCode == 0 && !ids.isEmpty()) {
+          found = ids.first().toULong();
+        }
         return found != 0;
       },
       timeoutMs);
@@ -118,7 +136,9 @@ unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
 std::optional<QRect> XSession::Geometry(unsigned long window) {
   const Result r =
       Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-  if (r.ExitCode != 0) return std::nullopt;
+  if (r.ExitCode != 0) {
+    return std::nullopt;
+  }
   const QString text = QString::fromLatin1(r.Out);
   auto field = [&](const char* name) {
     const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
@@ -134,7 +154,9 @@ std::optional<QRect> XSession::ShapeExtents(unsigned long window) {
   const QRegularExpression re(
       QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)"));
   const auto m = re.match(QString::fromLatin1(r.Out));
-  if (r.ExitCode != 0 || !m.hasMatch()) return std::nullopt;
+  if (r.ExitCode != 0 || !m.hasMatch()) {
+    return std::nullopt;
+  }
   return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
                m.captured(2).toInt());
 }
@@ -170,8 +192,12 @@ QImage XSession::Screenshot(const QString& savePath) {
   const Result r = Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                   QStringLiteral("png:-")});
   QImage shot;
-  if (r.ExitCode == 0) shot.loadFromData(r.Out, "PNG");
-  if (!savePath.isEmpty() && !shot.isNull()) shot.save(savePath);
+  if (r.ExitCode == 0) {
+    shot.loadFromData(r.Out, "PNG");
+  }
+  if (!savePath.isEmpty() && !shot.isNull()) {
+    shot.save(savePath);
+  }
   return shot;
 }
 

@@ -57,7 +57,9 @@ class MainWindow : public ::testing::Test {
       }
       opened.Plate = Control<TImage>("imgSystem")->Picture();
       menus.push_back(opened);
-      if (choose) choose(menu);
+      if (choose) {
+        choose(menu);
+      }
     };
     env.Minimize = [this] { ++minimized; };
     env.OpenUrl = [this](const QString& url) { urls.push_back(url); };
@@ -216,18 +218,24 @@ TEST_F(MainWindow, WaterAndCellsAreShotsOnlyWhileAGameRuns) {
   const QPoint water(100, 320);
   const QPoint sky(560, 100);
   const QPoint cell = window->Cell(4)->geometry().center();
-  for (QPoint p : {water, sky, cell}) ClickAt(p);
+  for (QPoint p : {water, sky, cell}) {
+    ClickAt(p);
+  }
   EXPECT_EQ(State().Shots, 0) << "idle";
 
   window->NewClick();
-  for (QPoint p : {water, sky, cell}) ClickAt(p);
+  for (QPoint p : {water, sky, cell}) {
+    ClickAt(p);
+  }
   // Right and middle presses are shots too.
   ClickAt(water, Qt::RightButton);
   ClickAt(cell, Qt::MiddleButton);
   EXPECT_EQ(State().Shots, 5) << "running";
 
   window->mnuPauseOrResumeClick();
-  for (QPoint p : {water, sky, cell}) ClickAt(p);
+  for (QPoint p : {water, sky, cell}) {
+    ClickAt(p);
+  }
   EXPECT_EQ(State().Shots, 5) << "paused";
 }
 
@@ -343,7 +351,9 @@ TEST_F(MainWindow, BothGameMenusListTheGamePagesWithThisGameInBold) {
     ASSERT_EQ(actions.size(), 5);
     EXPECT_EQ(m.Menu->defaultAction(), actions[0]);
     EXPECT_TRUE(actions[1]->isSeparator());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(actions[i]->objectName(), m.Names[i]);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(actions[i]->objectName(), m.Names[i]);
+    }
     const int entries[] = {0, -1, 1, 2, 3};
     for (int i : {0, 2, 3, 4}) {
       SCOPED_TRACE(m.Names[i]);
@@ -475,7 +485,9 @@ TEST_F(MainWindow, AboutHighScoresAndMinimizePauseARunningGameFirst) {
   window->Game().State().TimeLeft = 0;
   clock.Advance(150);
   ASSERT_FALSE(State().Playing);
-  for (const Command& c : commands) c.Run();
+  for (const Command& c : commands) {
+    c.Run();
+  }
   EXPECT_FALSE(State().Playing);
   EXPECT_FALSE(State().Paused);
   // How to play does not pause.
@@ -561,7 +573,9 @@ TEST_F(MainWindow, AWholeGamePlaysFromPlayToTheStatistics) {
   int hits = 0, shots = 0, shipsSeen = 0;
   while (State().Playing) {
     clock.RunNextTick();
-    if (!State().Playing) break;
+    if (!State().Playing) {
+      break;
+    }
     for (int i = 0; i < 9; ++i) {
       const auto& slot = window->Game().Slots()[i];
       const bool onView = std::abs(slot.Phase) <= 3;
