@@ -9,13 +9,12 @@ namespace zelkor {
 
 namespace {
 
-void ShowErrorBox(const QString& message) {
+void ShowErrorBox(const QString& caption, const QString& text) {
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical,
-                  TApplication::Instance() ? TApplication::Instance()->Title()
-                                           : QApplication::applicationName(),
-                  ErrorBoxText(message), QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+  // Messages carry file names and file contents: never read them as markup.
+  box.setTextFormat(Qt::PlainText);
   // The main window stays on top of everything; the box must show above it.
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
@@ -39,7 +38,11 @@ TApplication* TApplication::Instance() {
   return qobject_cast<TApplication*>(QCoreApplication::instance());
 }
 
-void TApplication::ShowError(const QString& message) { CurrentHandler()(message); }
+void TApplication::ShowError(const QString& message) {
+  const TApplication* app = Instance();
+  CurrentHandler()(app != nullptr ? app->Title() : QApplication::applicationName(),
+                   ErrorBoxText(message));
+}
 
 TApplication::ErrorHandler TApplication::SetErrorHandler(ErrorHandler handler) {
   ErrorHandler previous = CurrentHandler();

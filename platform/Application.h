@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 namespace zelkor {
 
@@ -19,7 +20,8 @@ class TApplication : public QApplication {
   Q_OBJECT
 
  public:
-  using ErrorHandler = std::function<void(const QString& message)>;
+  // Shows the error box with this caption and text.
+  using ErrorHandler = std::function<void(const QString& caption, const QString& text)>;
 
   TApplication(int& argc, char** argv);
 
@@ -28,10 +30,10 @@ class TApplication : public QApplication {
   QString Title() const { return title_; }
   void SetTitle(const QString& title) { title_ = title; }
 
-  // A critical box with one OK button, captioned with the title.
+  // A critical box with one OK button, captioned with the title, the text ErrorBoxText(message).
   static void ShowError(const QString& message);
-  // Replaces what ShowError does (tests record the message instead of blocking on a modal
-  // box); answers the previous handler. An empty handler restores the box.
+  // Replaces the box that ShowError opens (tests record what it would show instead of blocking
+  // on a modal box); answers the previous handler. An empty handler restores the box.
   static ErrorHandler SetErrorHandler(ErrorHandler handler);
 
   // Minimizes the main window, keeping its taskbar entry.

@@ -17,7 +17,7 @@ struct Slot {
   std::vector<QPointer<QWidget>> bound;
 };
 
-// The two table the game uses, with the cursors the table holds before the program sets them.
+// The two slots the game uses, with the cursors they hold before the program sets them.
 std::vector<Slot>& Slots() {
   // Never destroyed: cursors must not outlive the application's windowing system.
   static auto* table =

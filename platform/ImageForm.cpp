@@ -9,6 +9,8 @@
 
 namespace zelkor {
 
+namespace {
+
 // The outline the window would take at the pointer: a dotted frame three pixels thick, the size
 // of the window, in a frameless top-level widget of its own whose mask leaves out the middle.
 // Black and white dots show on any background without needing a compositing desktop.
@@ -35,8 +37,6 @@ class DragFrame : public QWidget {
   }
 };
 
-namespace {
-
 constexpr int kCountSize = 4;
 constexpr int kHeaderSize = 32;
 constexpr int kRectSize = 16;
@@ -54,7 +54,7 @@ int32_t ReadInt32(const QByteArray& data, qsizetype offset) {
 
 TfcImageForm::TfcImageForm(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
-TfcImageForm::~TfcImageForm() { delete frame_; }
+TfcImageForm::~TfcImageForm() = default;
 
 void TfcImageForm::SetPicture(const QImage& picture) {
   picture_ = picture;
@@ -163,8 +163,7 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
       if (!dragging_ &&
           (std::abs(delta.x()) > dragTolerance_ || std::abs(delta.y()) > dragTolerance_)) {
         dragging_ = true;
-        delete frame_;
-        frame_ = new DragFrame(window()->frameGeometry().size());
+        frame_ = std::make_unique<DragFrame>(window()->frameGeometry().size());
       }
       if (dragging_) {
         frame_->move(windowAtPress_ + delta);
@@ -193,8 +192,7 @@ void TfcImageForm::EndDrag(bool moveWindow) {
   const QPoint target = frame_ != nullptr ? frame_->pos() : windowAtPress_;
   tracking_ = false;
   dragging_ = false;
-  delete frame_;
-  frame_ = nullptr;
+  frame_.reset();
   if (moveWindow && dragged) window()->move(target);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
@@ -10,8 +11,6 @@
 #include <QWidget>
 
 namespace zelkor {
-
-class DragFrame;
 
 // The shaped picture form: a child that fills its top-level window and paints the sea under
 // every other control. It gives the window its outline and lets the user drag the window by
@@ -69,7 +68,7 @@ class TfcImageForm : public QWidget {
   bool dragging_ = false;
   QPoint pressGlobal_;
   QPoint windowAtPress_;
-  DragFrame* frame_ = nullptr;
+  std::unique_ptr<QWidget> frame_;  // the outline that follows the pointer during a drag
 };
 
 }  // namespace zelkor

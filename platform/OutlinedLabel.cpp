@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+#include <QTransform>
 
 namespace zelkor {
 
@@ -74,18 +76,31 @@ void TfcLabel::paintEvent(QPaintEvent*) {
   // Half of the outline lies outside the letters; keep it inside the control at the edges.
   const qreal outline = std::max(2.0, QFontInfo(font()).pixelSize() / 8.0);
   const qreal margin = outline / 2;
+  const QStringList lines = caption_.split(QStringLiteral("\r\n"));
+  // The rectangles were laid out for a narrow brush face. A wider stand-in face is squeezed
+  // sideways and its lines brought closer, so that the whole caption still shows.
+  qreal pitch = metrics.lineSpacing();
+  if (lines.size() > 1) {
+    const qreal room = (height() - metrics.ascent() - metrics.descent()) / (lines.size() - 1);
+    pitch = std::clamp(room, metrics.height() / 2, pitch);
+  }
+  const qreal room = std::max(1.0, width() - 2 * margin);
   QPainterPath path;
   qreal baseline = metrics.ascent();
-  for (const QString& line : caption_.split(QStringLiteral("\r\n"))) {
-    const qreal width = metrics.horizontalAdvance(line);
+  for (const QString& line : lines) {
+    const qreal natural = metrics.horizontalAdvance(line);
+    const qreal squeeze = natural > room ? room / natural : 1.0;
+    const qreal lineWidth = natural * squeeze;
     qreal x = margin;
     if (alignment_ & Qt::AlignRight) {
-      x = this->width() - width - margin;
+      x = width() - lineWidth - margin;
     } else if (alignment_ & Qt::AlignHCenter) {
-      x = (this->width() - width) / 2;
+      x = (width() - lineWidth) / 2;
     }
-    path.addText(x, baseline, font(), line);
-    baseline += metrics.lineSpacing();
+    QPainterPath text;
+    text.addText(0, 0, font(), line);
+    path.addPath(QTransform(squeeze, 0, 0, 1, x, baseline).map(text));
+    baseline += pitch;
   }
   // Stroked first and filled over, so the outline shows only outside the letters.
   QPainter painter(this);

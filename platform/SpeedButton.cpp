@@ -1,5 +1,6 @@
 #include "platform/SpeedButton.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -39,9 +40,48 @@ void DrawEdge(QPainter& painter, const QRectF& rect, bool raised) {
 
 }  // namespace
 
+// Only the left button keeps the pointer for the control it was pressed on; the release of any
+// other button belongs to the control under the pointer. Qt hands every release to the pressed
+// control, so a right or middle release over a picture button after a press elsewhere is passed
+// on to that button here.
+class ReleaseRouter : public QObject {
+ public:
+  static void Install() {
+    static ReleaseRouter* router = nullptr;  // lives as long as the application
+    if (router == nullptr) {
+      router = new ReleaseRouter;
+      qApp->installEventFilter(router);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    // The window system's release reaches the window first and then the pressed control; the
+    // control is the one that counts.
+    if (event->type() != QEvent::MouseButtonRelease || !event->spontaneous()) return false;
+    if (!receiver->isWidgetType()) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) return false;
+    // An ignored release travels on to the parents; route it once.
+    if (mouse->timestamp() == lastTimestamp_ && mouse->button() == lastButton_) return false;
+    lastTimestamp_ = mouse->timestamp();
+    lastButton_ = mouse->button();
+    const QPoint global = mouse->globalPosition().toPoint();
+    auto* over = qobject_cast<TElSpeedButton*>(QApplication::widgetAt(global));
+    if (over == nullptr || over == receiver) return false;
+    emit over->MouseUp(mouse->button(), mouse->modifiers(), over->mapFromGlobal(global));
+    return false;
+  }
+
+ private:
+  quint64 lastTimestamp_ = 0;
+  Qt::MouseButton lastButton_ = Qt::NoButton;
+};
+
 TElSpeedButton::TElSpeedButton(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
+  ReleaseRouter::Install();
 }
 
 void TElSpeedButton::SetImages(const QImage& normal, const QImage& mouseIn, const QImage& pressed) {

@@ -40,6 +40,7 @@ class TElSpeedButton : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  friend class ReleaseRouter;
   void MakePixmaps();
   void SetHover(bool hover);
 

@@ -1,0 +1,267 @@
+// Start-up, memory and CPU of the real game on a private X server, side by side with the floor:
+// a bare Qt 6 program that opens one frameless 640 x 480 window showing one picture.
+//
+//   FirstPaint/<program>  wall time from spawning the process to its first painted frame, and
+//                         the process's peak resident memory (counter peak_rss_MB)
+//   GameCpu               share of one core the game uses while a game runs (counter cpu_pct)
+//
+// Goals: start-up at most 1.2 x the floor's, peak memory at most the floor's + 20 MB, and at
+// most 1 % of one core during a game. The summary after the table sets the figures against
+// them; nothing here fails on a missed goal.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/XSession.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using zelkor::e2e::XSession;
+
+XSession& Session() {
+  static auto* session = new XSession();
+  return *session;
+}
+
+struct Child {
+  pid_t Pid = -1;
+  int Out = -1;  // read end of the child's standard output
+};
+
+// Starts a program on the benchmark's display, in a fresh working directory.
+Child Spawn(const std::string& program, const std::string& workDir, bool probe) {
+  auto replaced = [](const std::string& entry) {
+    for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY=",
+                             "ZELKOR_FIRST_PAINT_PROBE=", "SDL_AUDIODRIVER="}) {
+      if (entry.rfind(name, 0) == 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!replaced(*e)) {
+      env.emplace_back(*e);
+    }
+  }
+  env.push_back("DISPLAY=" + Session().Display().toStdString());
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  if (probe) {
+    env.push_back("ZELKOR_FIRST_PAINT_PROBE=1");
+  }
+  std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
+  for (auto& e : env) {
+    envp.push_back(e.data());
+  }
+  envp.push_back(nullptr);
+
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    return {};
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  std::string path = program;
+  char* argv[] = {path.data(), nullptr};
+  Child child;
+  if (posix_spawn(&child.Pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    child.Pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  child.Out = pipeFds[0];
+  return child;
+}
+
+// Waits for the child to end and answers its peak resident memory in MB.
+double Reap(Child& child) {
+  int status = 0;
+  rusage usage{};
+  wait4(child.Pid, &status, 0, &usage);
+  close(child.Out);
+  child = {};
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Sample {
+  double Seconds = 0;
+  double PeakMB = 0;
+};
+std::map<std::string, std::vector<Sample>> samples;
+double gameCpuPercent = -1;
+
+void FirstPaint(benchmark::State& state, const std::string& name, const std::string& program) {
+  if (!Session().Ok()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    Child child = Spawn(program, dir.path().toStdString(), true);
+    if (child.Pid < 0) {
+      state.SkipWithError("could not start the program");
+      return;
+    }
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while (out.find("painted\n") == std::string::npos &&
+           (n = read(child.Out, buffer, sizeof buffer)) > 0) {
+      out.append(buffer, static_cast<size_t>(n));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double peak = Reap(child);
+    if (out.find("painted\n") == std::string::npos) {
+      state.SkipWithError("the program ended without painting");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["peak_rss_MB"] = peak;
+    samples[name].push_back({seconds, peak});
+  }
+}
+
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // Fields after the command name, which is in parentheses and may hold spaces.
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) {
+      utime = std::stol(field);
+    }
+    if (i == 15) {
+      stime = std::stol(field);
+    }
+  }
+  return utime + stime;
+}
+
+void GameCpu(benchmark::State& state) {
+  if (!Session().Ok()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    Child child = Spawn(ZELKOR_PROGRAM, dir.path().toStdString(), false);
+    const unsigned long window = Session().FindWindow(QStringLiteral("=== ZELKOR ==="));
+    const auto geometry = window ? Session().Geometry(window) : std::nullopt;
+    if (!geometry) {
+      kill(child.Pid, SIGKILL);
+      Reap(child);
+      state.SkipWithError("the game's window did not show");
+      return;
+    }
+    Session().Click(geometry->topLeft() + QPoint(53, 401));  // Play
+    QThread::msleep(1000);
+    // The pointer rests on the sea, as a player's would between shots.
+    Session().MoveTo(geometry->topLeft() + QPoint(320, 300));
+    const long before = CpuTicks(child.Pid);
+    const auto start = Clock::now();
+    QThread::sleep(20);
+    const long after = CpuTicks(child.Pid);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    kill(child.Pid, SIGTERM);
+    Reap(child);
+    gameCpuPercent = 100.0 * static_cast<double>(after - before) /
+                     static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    state.SetIterationTime(seconds);
+    state.counters["cpu_pct"] = gameCpuPercent;
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0
+                   : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+void Summary() {
+  auto median = [](const std::string& name, double Sample::*field) {
+    std::vector<double> v;
+    for (const Sample& s : samples[name]) {
+      v.push_back(s.*field);
+    }
+    return Median(v);
+  };
+  if (samples["floor"].empty() || samples["zelkor"].empty()) {
+    return;
+  }
+  const double floorStart = median("floor", &Sample::Seconds);
+  const double gameStart = median("zelkor", &Sample::Seconds);
+  const double floorPeak = median("floor", &Sample::PeakMB);
+  const double gamePeak = median("zelkor", &Sample::PeakMB);
+  std::printf("\nmedians over %zu runs each\n", samples["zelkor"].size());
+  std::printf("  start-up to first frame: floor %.1f ms, game %.1f ms, ratio %.2f (goal <= 1.20)\n",
+              floorStart * 1e3, gameStart * 1e3, gameStart / floorStart);
+  std::printf("  peak memory: floor %.1f MB, game %.1f MB, difference %+.1f MB (goal <= +20)\n",
+              floorPeak, gamePeak, gamePeak - floorPeak);
+  if (gameCpuPercent >= 0) {
+    std::printf("  CPU during a game: %.2f %% of one core (goal <= 1 %%)\n", gameCpuPercent);
+  }
+}
+
+constexpr int kRuns = 15;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  // One run of each program first, unmeasured, so that neither pays for a cold file cache.
+  for (const char* program : {ZELKOR_FLOOR_PROGRAM, ZELKOR_PROGRAM}) {
+    if (!Session().Ok()) {
+      break;
+    }
+    QTemporaryDir dir;
+    Child child = Spawn(program, dir.path().toStdString(), true);
+    if (child.Pid >= 0) {
+      Reap(child);
+    }
+  }
+  benchmark::RegisterBenchmark("FirstPaint/floor", FirstPaint, "floor", ZELKOR_FLOOR_PROGRAM)
+      ->Iterations(kRuns)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("FirstPaint/zelkor", FirstPaint, "zelkor", ZELKOR_PROGRAM)
+      ->Iterations(kRuns)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("GameCpu", GameCpu)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kSecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Summary();
+  return 0;
+}

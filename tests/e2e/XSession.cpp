@@ -1,0 +1,204 @@
+#include "tests/e2e/XSession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace zelkor::e2e {
+
+bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (true) {
+    if (ready()) {
+      return true;
+    }
+    if (deadline.hasExpired()) {
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+}
+
+bool XSession::ToolsInstalled() {
+  for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+XSession::XSession(QSize screen) : screen_(screen), server_(std::make_unique<QProcess>()) {
+  const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+  // -displayfd 1: the server picks a free display and writes its number to our pipe once it
+  // accepts clients. -br: a black root, so what lies behind the window is plain.
+  server_->start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-br"), QStringLiteral("-noreset")});
+  if (!server_->waitForStarted(5000)) {
+    return;
+  }
+  QByteArray number;
+  WaitUntil(
+      [&] {
+        server_->waitForReadyRead(50);
+        number += server_->readAllStandardOutput();
+        return number.contains('\n') || server_->state() == QProcess::NotRunning;
+      },
+      10000);
+  if (!number.contains('\n')) {
+    return;
+  }
+  display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+}
+
+XSession::~XSession() {
+  for (auto* process : {program_.get(), server_.get()}) {
+    if (process == nullptr || process->state() == QProcess::NotRunning) {
+      continue;
+    }
+    process->terminate();
+    if (!process->waitForFinished(3000)) {
+      process->kill();
+      process->waitForFinished(3000);
+    }
+  }
+}
+
+QProcessEnvironment XSession::Environment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display_);
+  env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  return env;
+}
+
+bool XSession::Start(const QString& program, const QStringList& arguments,
+                     const QString& workingDir, const QProcessEnvironment& extra) {
+  program_ = std::make_unique<QProcess>();
+  QProcessEnvironment env = Environment();
+  for (const QString& key : extra.keys()) {
+    env.insert(key, extra.value(key));
+  }
+  program_->setProcessEnvironment(env);
+  program_->setWorkingDirectory(workingDir);
+  program_->start(program, arguments);
+  return program_->waitForStarted(5000);
+}
+
+bool XSession::WaitForExit(int timeoutMs) {
+  return program_ &&
+         (program_->state() == QProcess::NotRunning || program_->waitForFinished(timeoutMs));
+}
+
+XSession::Result XSession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) {
+  Result result;
+  QProcess process;
+  process.setProcessEnvironment(Environment());
+  process.start(tool, arguments);
+  if (!process.waitForStarted(5000)) {
+    return result;
+  }
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return result;
+  }
+  result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.Out = process.readAllStandardOutput();
+  result.Err = process.readAllStandardError();
+  return result;
+}
+
+unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
+  unsigned long found = 0;
+  const QString pattern = QStringLiteral("^") + QRegularExpression::escape(title) + "$";
+  WaitUntil(
+      [&] {
+        const Result r = Run(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), pattern});
+        const QList<QByteArray> ids = r.Out.trimmed().split('\n');
+        if (r.ExitCode == 0 && !ids.isEmpty()) {
+          found = ids.first().toULong();
+        }
+        return found != 0;
+      },
+      timeoutMs);
+  return found;
+}
+
+std::optional<QRect> XSession::Geometry(unsigned long window) {
+  const Result r =
+      Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+  if (r.ExitCode != 0) {
+    return std::nullopt;
+  }
+  const QString text = QString::fromLatin1(r.Out);
+  auto field = [&](const char* name) {
+    const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
+    return re.match(text).captured(1).toInt();
+  };
+  return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+               field("Height"));
+}
+
+std::optional<QRect> XSession::ShapeExtents(unsigned long window) {
+  const Result r = Run(QStringLiteral("xwininfo"),
+                       {QStringLiteral("-shape"), QStringLiteral("-id"), QString::number(window)});
+  const QRegularExpression re(
+      QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)"));
+  const auto m = re.match(QString::fromLatin1(r.Out));
+  if (r.ExitCode != 0 || !m.hasMatch()) {
+    return std::nullopt;
+  }
+  return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+               m.captured(2).toInt());
+}
+
+bool XSession::MoveTo(QPoint screen) {
+  return Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screen.x()),
+                                         QString::number(screen.y())})
+             .ExitCode == 0;
+}
+
+bool XSession::Click(QPoint screen, int button) {
+  return MoveTo(screen) &&
+         Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)})
+                 .ExitCode == 0;
+}
+
+bool XSession::Press(QPoint screen, int button) {
+  return MoveTo(screen) &&
+         Run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QString::number(button)})
+                 .ExitCode == 0;
+}
+
+bool XSession::Release(int button) {
+  return Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QString::number(button)})
+             .ExitCode == 0;
+}
+
+bool XSession::Key(const QString& keys) {
+  return Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).ExitCode == 0;
+}
+
+QImage XSession::Screenshot(const QString& savePath) {
+  const Result r = Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                  QStringLiteral("png:-")});
+  QImage shot;
+  if (r.ExitCode == 0) {
+    shot.loadFromData(r.Out, "PNG");
+  }
+  if (!savePath.isEmpty() && !shot.isNull()) {
+    shot.save(savePath);
+  }
+  return shot;
+}
+
+}  // namespace zelkor::e2e

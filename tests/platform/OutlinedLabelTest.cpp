@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/ImageForm.h"
+#include "platform/OutlinedLabel.h"
+#include "tests/platform/MouseDriver.h"
+
+namespace zelkor {
+namespace {
+
+const QColor kSky(30, 60, 150);
+const QColor kFill(255, 255, 0);
+const QColor kOutline(255, 0, 0);
+
+struct Window {
+  Window() {
+    top.resize(300, 200);
+    form = new TfcImageForm(&top);
+    form->setGeometry(0, 0, 300, 200);
+    QImage sky(300, 200, QImage::Format_RGB32);
+    sky.fill(kSky);
+    form->SetPicture(sky);
+    label = new TfcLabel(form);  // so that a press it let through would reach the sea
+    label->setGeometry(20, 20, 200, 100);
+    label->SetFont(BrushFont(35));
+    label->SetFontColor(kFill);
+    label->SetOutlineColor(kOutline);
+    top.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
+  }
+
+  QImage Shown() { return top.grab(label->geometry()).toImage(); }
+
+  QWidget top;
+  TfcImageForm* form;
+  TfcLabel* label;
+};
+
+// Columns, left to right, and rows, top to bottom, in which anything other than the sky shows.
+struct Ink {
+  int left = -1, right = -1, top = -1, bottom = -1;
+  int fill = 0, outline = 0;
+};
+
+Ink InkOf(const QImage& image, int fromRow = 0, int toRow = -1) {
+  if (toRow < 0) toRow = image.height() - 1;
+  Ink ink;
+  for (int y = fromRow; y <= toRow; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c == kSky) continue;
+      if (ink.left < 0 || x < ink.left) ink.left = x;
+      if (x > ink.right) ink.right = x;
+      if (ink.top < 0) ink.top = y;
+      ink.bottom = y;
+      if (c == kFill) ++ink.fill;
+      if (c == kOutline) ++ink.outline;
+    }
+  }
+  return ink;
+}
+
+TEST(OutlinedLabel, DrawsOutlinedLettersOnATransparentBackground) {
+  Window w;
+  w.label->SetCaption(QStringLiteral("Shots"));
+  const Ink ink = InkOf(w.Shown());
+  ASSERT_GE(ink.left, 0) << "nothing drawn";
+  EXPECT_GT(ink.fill, 50);
+  EXPECT_GT(ink.outline, 50) << "every letter has a solid outline";
+  EXPECT_LT(ink.top, 15) << "text starts at the top of the control";
+  // The sky shows through everywhere else: the corners are untouched.
+  EXPECT_EQ(w.Shown().pixelColor(199, 99), kSky);
+}
+
+TEST(OutlinedLabel, AlignsEachLineAndBreaksAtCrLf) {
+  Window w;
+  w.label->SetCaption(QStringLiteral("0\r\n100%"));
+  const int lineHeight = QFontMetrics(w.label->font()).lineSpacing();
+  for (Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
+    w.label->SetAlignment(alignment);
+    const QImage shown = w.Shown();
+    const Ink first = InkOf(shown, 0, lineHeight - 1);
+    const Ink second = InkOf(shown, lineHeight, shown.height() - 1);
+    ASSERT_GE(first.left, 0);
+    ASSERT_GE(second.left, 0) << "the second line is below the first";
+    EXPECT_LT(second.right - second.left, 200);
+    EXPECT_GT(second.right - second.left, first.right - first.left);
+    if (alignment == Qt::AlignLeft) {
+      EXPECT_LT(first.left, 8);
+      EXPECT_LT(std::abs(first.left - second.left), 6);
+    } else if (alignment == Qt::AlignRight) {
+      EXPECT_GT(first.right, 190);
+      EXPECT_LT(std::abs(first.right - second.right), 6);
+    } else {
+      EXPECT_LT(std::abs((first.left + first.right) - (second.left + second.right)), 12);
+      EXPECT_LT(std::abs((first.left + first.right) - 199), 12);
+    }
+  }
+}
+
+TEST(OutlinedLabel, KeepsPressesFromTheSeaBelow) {
+  Window w;
+  w.label->SetCaption(QStringLiteral("SCORE"));
+  test::MouseDriver mouse(&w.top);
+  QSignalSpy seaPresses(w.form, &TfcImageForm::MouseDown);
+  mouse.Press(w.label, {190, 90});  // where the sky shows through the label
+  mouse.Release(w.label, {190, 90});
+  EXPECT_EQ(seaPresses.count(), 0);
+}
+
+TEST(OutlinedLabel, BrushFontPrefersBrushTypeThenTheInstalledScript) {
+  const QFont font = BrushFont(16);
+  EXPECT_EQ(font.pixelSize(), 16);
+  const QString family = QFontInfo(font).family();
+  const QStringList installed = QFontDatabase::families();
+  if (installed.contains(QStringLiteral("BrushType"))) {
+    EXPECT_EQ(family, QStringLiteral("BrushType"));
+  } else if (installed.contains(QStringLiteral("Kaushan Script"))) {
+    EXPECT_EQ(family, QStringLiteral("Kaushan Script"));
+  }
+  const QFont sans = SansSerifFont(10, true);
+  EXPECT_EQ(sans.pixelSize(), 10);
+  EXPECT_TRUE(sans.bold());
+}
+
+}  // namespace
+}  // namespace zelkor

@@ -1,0 +1,624 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "assets/Resources.h"
+#include "engine/VirtualClock.h"
+#include "platform/Cursors.h"
+#include "platform/ImageForm.h"
+#include "platform/OutlinedLabel.h"
+#include "platform/Picture.h"
+#include "platform/SpeedButton.h"
+#include "ui/Config.h"
+#include "ui/Main.h"
+
+namespace {
+
+using zelkor::CursorSlot;
+using zelkor::TElSpeedButton;
+using zelkor::TfcImageForm;
+using zelkor::TfcLabel;
+using zelkor::TImage;
+
+// What a pop-up menu looked like at the moment it was opened.
+struct OpenedMenu {
+  QString Menu;
+  QPoint Anchor;
+  QString PauseCaption;
+  bool PauseEnabled = false;
+  QImage Plate;  // the Menu plate's picture while the menu is open
+};
+
+QImage Bitmap(const char* name) { return zelkor::assets::LoadBitmap(QString::fromLatin1(name)); }
+QImage Layout(const QString& name) {
+  return zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), name);
+}
+bool SamePixels(const QImage& a, const QImage& b) {
+  return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+         b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zelkor::ui::MainEnvironment env;
+    env.Popup = [this](QMenu& menu, QPoint anchor) {
+      OpenedMenu opened{menu.objectName(), anchor, {}, false, {}};
+      if (auto* pause = Action("mnuPauseOrResume")) {
+        opened.PauseCaption = pause->text();
+        opened.PauseEnabled = pause->isEnabled();
+      }
+      opened.Plate = Control<TImage>("imgSystem")->Picture();
+      menus.push_back(opened);
+      if (choose) {
+        choose(menu);
+      }
+    };
+    env.Minimize = [this] { ++minimized; };
+    env.OpenUrl = [this](const QString& url) { urls.push_back(url); };
+    env.Clock = &clock;
+    window = std::make_unique<TfrmMain>(env);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) const {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+  QAction* Action(const char* name) const {
+    return window->findChild<QAction*>(QString::fromLatin1(name));
+  }
+  const zelkor::GameState& State() const { return window->Game().State(); }
+
+  // A press and release at a window point, delivered through the window so that the control
+  // on top at that point takes it, as the real pointer's would.
+  void ClickAt(QPoint point, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mousePress(window->windowHandle(), button, modifiers, point);
+    QTest::mouseRelease(window->windowHandle(), button, modifiers, point);
+  }
+  void ClickCentre(const char* name, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* control = Control(name);
+    ASSERT_NE(control, nullptr) << name;
+    ClickAt(control->geometry().center(), button);
+  }
+
+  zelkor::VirtualClock clock;
+  std::unique_ptr<TfrmMain> window;
+  std::vector<OpenedMenu> menus;
+  std::function<void(QMenu&)> choose;
+  int minimized = 0;
+  std::vector<QString> urls;
+};
+
+struct Placed {
+  const char* Name;
+  QRect Rect;
+};
+
+// Creation order, which is also stacking order: each control lies over the ones before it.
+const Placed kControls[] = {
+    {"imgForm", {0, 0, 640, 480}},
+    {"btnMusic", {284, 424, 74, 50}},
+    {"btnClose", {188, 420, 74, 50}},
+    {"btnPlay", {16, 376, 74, 50}},
+    {"imgTitle", {45, 0, 553, 21}},
+    {"btnAbout", {472, 404, 74, 50}},
+    {"btnHighScore", {380, 420, 74, 50}},
+    {"btnPause", {96, 404, 74, 50}},
+    {"lblScore", {344, 368, 35, 20}},
+    {"lblTime", {224, 368, 28, 20}},
+    {"imgScore", {384, 368, 34, 23}},
+    {"imgTime", {256, 368, 34, 23}},
+    {"Image1", {24, 184, 50, 50}},
+    {"Image2", {112, 224, 50, 50}},
+    {"Image3", {176, 272, 50, 50}},
+    {"Image4", {336, 168, 50, 50}},
+    {"Image5", {192, 176, 50, 50}},
+    {"Image6", {448, 184, 50, 50}},
+    {"Image7", {536, 208, 50, 50}},
+    {"Image8", {264, 224, 50, 50}},
+    {"Image9", {408, 256, 50, 50}},
+    {"lblStatistic", {194, 48, 126, 85}},
+    {"imgMinimize", {619, 0, 21, 21}},
+    {"imgSystem", {0, 0, 45, 21}},
+    {"lblStatisticValue", {330, 48, 69, 85}},
+    {"btnOurGames", {552, 376, 74, 50}},
+    {"imgAbout", {598, 0, 21, 21}},
+};
+
+TEST_F(MainWindow, WindowIsAFramelessStayOnTop640By480) {
+  EXPECT_EQ(window->size(), QSize(640, 480));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  // Centred on the screen when first shown.
+  EXPECT_EQ(window->frameGeometry().center(), window->screen()->geometry().center());
+  EXPECT_FALSE(window->mask().isEmpty());
+}
+
+TEST_F(MainWindow, EveryControlHasItsNamePlaceSizeAndStackingOrder) {
+  std::vector<QString> order;
+  for (QObject* child : window->children()) {
+    // The two pop-up menus are windows of their own, not controls on this one.
+    if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
+      order.push_back(child->objectName());
+    }
+  }
+  ASSERT_EQ(order.size(), std::size(kControls));
+  for (size_t i = 0; i < std::size(kControls); ++i) {
+    SCOPED_TRACE(kControls[i].Name);
+    EXPECT_EQ(order[i], QString::fromLatin1(kControls[i].Name));
+    QWidget* control = Control(kControls[i].Name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), kControls[i].Rect);
+    EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
+  }
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(window->Cell(i)->Tag(), i);
+    EXPECT_EQ(window->Cell(i)->objectName(), QStringLiteral("Image%1").arg(i + 1));
+  }
+  EXPECT_EQ(Control("imgMinimize")->toolTip(), QStringLiteral("Minimize"));
+  EXPECT_EQ(Control("imgAbout")->toolTip(), QStringLiteral("About..."));
+  EXPECT_FALSE(Control("lblStatistic")->isVisible());
+  EXPECT_FALSE(Control("lblStatisticValue")->isVisible());
+  EXPECT_EQ(Control<TfcLabel>("lblStatistic")->Caption(),
+            QStringLiteral("Total shots:\r\nAccuracy:"));
+  EXPECT_EQ(Control<TfcLabel>("lblTime")->Caption(), QStringLiteral("TIME"));
+  EXPECT_EQ(Control<TfcLabel>("lblScore")->Caption(), QStringLiteral("SCORE"));
+}
+
+TEST_F(MainWindow, StartsIdleWithTheReleasedTitlePicturesAndEmptyCells) {
+  EXPECT_FALSE(State().Playing);
+  EXPECT_EQ(State().TimeLeft, 59);
+  EXPECT_TRUE(SamePixels(Control<TImage>("imgSystem")->Picture(), Bitmap("SYSMENUUP")));
+  EXPECT_TRUE(SamePixels(Control<TImage>("imgMinimize")->Picture(), Bitmap("MINBTNUP")));
+  EXPECT_TRUE(SamePixels(Control<TImage>("imgAbout")->Picture(), Bitmap("ABOUTUP")));
+  const QImage sea = Control<TfcImageForm>("imgForm")->Picture();
+  for (int i = 0; i < 9; ++i) {
+    TImage* cell = window->Cell(i);
+    EXPECT_EQ(cell->Picture().size(), QSize(50, 50));
+    EXPECT_TRUE(SamePixels(cell->Picture(), sea.copy(cell->geometry()))) << i;
+  }
+}
+
+// A point of each control where no other control lies over it.
+const char* const kNeverShots[] = {"btnMusic", "btnClose",     "btnPlay",    "imgTitle", "btnAbout",
+                                   "btnPause", "btnHighScore", "lblScore",   "lblTime",  "imgScore",
+                                   "imgTime",  "imgSystem",    "btnOurGames"};
+
+TEST_F(MainWindow, PressesOnButtonsLabelsCountersAndTheTitleAreNeverShots) {
+  for (const char* name : kNeverShots) {
+    SCOPED_TRACE(name);
+    window->NewClick();
+    ASSERT_TRUE(State().Playing);
+    QWidget* control = Control(name);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+    EXPECT_EQ(State().Shots, 0);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+    EXPECT_EQ(State().Shots, 0);
+  }
+  // The statistics labels in the sky take presses too, wherever they lie over the sea.
+  Control("lblStatistic")->show();
+  Control("lblStatisticValue")->show();
+  ClickAt(Control("lblStatistic")->geometry().center());
+  ClickAt(Control("lblStatisticValue")->geometry().center());
+  EXPECT_EQ(State().Shots, 0);
+}
+
+TEST_F(MainWindow, WaterAndCellsAreShotsOnlyWhileAGameRuns) {
+  const QPoint water(100, 320);
+  const QPoint sky(560, 100);
+  const QPoint cell = window->Cell(4)->geometry().center();
+  for (QPoint p : {water, sky, cell}) {
+    ClickAt(p);
+  }
+  EXPECT_EQ(State().Shots, 0) << "idle";
+
+  window->NewClick();
+  for (QPoint p : {water, sky, cell}) {
+    ClickAt(p);
+  }
+  // Right and middle presses are shots too.
+  ClickAt(water, Qt::RightButton);
+  ClickAt(cell, Qt::MiddleButton);
+  EXPECT_EQ(State().Shots, 5) << "running";
+
+  window->mnuPauseOrResumeClick();
+  for (QPoint p : {water, sky, cell}) {
+    ClickAt(p);
+  }
+  EXPECT_EQ(State().Shots, 5) << "paused";
+}
+
+TEST_F(MainWindow, AHitRedrawsTheCellAndTheScoreAtOnce) {
+  window->NewClick();
+  auto& slot = window->Game().Slots()[4];
+  slot.Phase = 0;
+  slot.Variant = 1;
+  slot.Hit = 0;
+  TImage* cell = window->Cell(4);
+  const QImage before = cell->Picture();
+  ClickAt(cell->geometry().center());
+  EXPECT_EQ(State().Score, 1);
+  EXPECT_EQ(slot.Hit, 1);
+  EXPECT_FALSE(SamePixels(cell->Picture(), before)) << "the burning ship is drawn";
+  const QImage score = window->grab(Control("imgScore")->geometry()).toImage();
+  EXPECT_TRUE(SamePixels(score.copy(17, 1, 16, 21), Layout(QStringLiteral("ScoreImageList.1"))));
+}
+
+TEST_F(MainWindow, ADoubleClickOnAShipIsAHitThenAMiss) {
+  window->NewClick();
+  auto& slot = window->Game().Slots()[7];
+  slot.Phase = 1;
+  slot.Hit = 0;
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                     window->Cell(7)->geometry().center());
+  EXPECT_EQ(State().Shots, 2);
+  EXPECT_EQ(State().Score, 1);
+}
+
+TEST_F(MainWindow, CursorsFollowTheGame) {
+  auto formShowsSlot = [&] {
+    return Control("imgForm")->cursor().pixmap().toImage() == CursorSlot::Get().pixmap().toImage();
+  };
+  const QCursor cross = zelkor::assets::LoadCursor(QStringLiteral("CROSS"));
+  ASSERT_EQ(cross.shape(), Qt::BitmapCursor);
+  CursorSlot::Set(cross);
+  EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(window->Cell(0)->cursor().shape(), Qt::BitmapCursor);
+  window->NewClick();
+  EXPECT_TRUE(formShowsSlot());
+  window->mnuPauseOrResumeClick();
+  EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
+  window->mnuPauseOrResumeClick();
+  EXPECT_TRUE(formShowsSlot());
+  // Controls other than the sea and the cells show the arrow.
+  EXPECT_EQ(Control("btnPlay")->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(Control("imgTitle")->cursor().shape(), Qt::ArrowCursor);
+  ClickAt(window->Cell(2)->geometry().center());
+  EXPECT_TRUE(SamePixels(CursorSlot::Get().pixmap().toImage(), cross.pixmap().toImage()));
+  clock.Advance(60 * 1000);
+  EXPECT_FALSE(State().Playing);
+  EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(window->Cell(0)->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(MainWindow, SystemMenuHoldsItsEntriesInOrderWithTheirPictures) {
+  auto* menu = window->findChild<QMenu*>(QStringLiteral("BoatMenu"));
+  ASSERT_NE(menu, nullptr);
+  struct Entry {
+    const char* Name;
+    const char* Caption;
+    int Picture;  // -1: none
+  };
+  const Entry entries[] = {
+      {"mnuNewGame", "&New game", 0},
+      {"mnuPauseOrResume", "&Pause", 1},
+      {"mnuMusic", "&Music", -1},
+      {"mnuHighscore", "&High Scores", 2},
+      {"mnuQuit", "&Quit", 3},
+      {"N1", "", -1},
+      {"mnuHowToPlay", "How &to play", 4},
+      {"mnuAbout", "&About", 4},
+      {"Ourgames1", "&Our games", 5},
+  };
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(entries)));
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    SCOPED_TRACE(entries[i].Name);
+    EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(entries[i].Name));
+    EXPECT_EQ(actions[i]->text(), QString::fromLatin1(entries[i].Caption));
+    if (entries[i].Picture < 0) {
+      EXPECT_TRUE(actions[i]->icon().isNull());
+    } else {
+      const QImage expected = Layout(QStringLiteral("imlButtons.%1").arg(entries[i].Picture));
+      ASSERT_FALSE(actions[i]->icon().isNull());
+      EXPECT_TRUE(SamePixels(actions[i]->icon().pixmap(16, 16).toImage(), expected));
+    }
+  }
+  EXPECT_TRUE(actions[5]->isSeparator());
+  EXPECT_TRUE(Action("mnuMusic")->isCheckable());
+  EXPECT_TRUE(Action("mnuMusic")->isChecked());
+  // Without music the command does nothing and the check mark stays.
+  Action("mnuMusic")->trigger();
+  EXPECT_TRUE(Action("mnuMusic")->isChecked());
+}
+
+TEST_F(MainWindow, BothGameMenusListTheGamePagesWithThisGameInBold) {
+  struct Menu {
+    QMenu* Menu;
+    std::array<const char*, 5> Names;
+  };
+  auto* submenu = Action("Ourgames1")->menu();
+  ASSERT_NE(submenu, nullptr);
+  const Menu menus[] = {
+      {submenu, {"ThisGame1", "N2", "SiblingGame1", "SiblingGame2", "SiblingGame3"}},
+      {window->findChild<QMenu*>(QStringLiteral("PopupMenu1")),
+       {"MenuItem10", "MenuItem11", "MenuItem12", "MenuItem13", "MenuItem14"}},
+  };
+  for (const Menu& m : menus) {
+    ASSERT_NE(m.Menu, nullptr);
+    const QList<QAction*> actions = m.Menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(m.Menu->defaultAction(), actions[0]);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(actions[i]->objectName(), m.Names[i]);
+    }
+    const int entries[] = {0, -1, 1, 2, 3};
+    for (int i : {0, 2, 3, 4}) {
+      SCOPED_TRACE(m.Names[i]);
+      const int entry = entries[i];
+      EXPECT_EQ(actions[i]->text(), QString::fromUtf8(zelkor::config::GameLinks[entry].Caption));
+      EXPECT_TRUE(SamePixels(actions[i]->icon().pixmap(16, 16).toImage(),
+                             Layout(QStringLiteral("imlButtons.%1").arg(6 + entry))));
+      urls.clear();
+      actions[i]->trigger();
+      ASSERT_EQ(urls.size(), 1u);
+      EXPECT_EQ(urls[0], QString::fromUtf8(zelkor::config::GameLinks[entry].Url));
+    }
+  }
+}
+
+TEST_F(MainWindow, SystemMenuOpensAtTheRightAnchorWithThePlatePressed) {
+  QWidget* plate = Control("imgSystem");
+  const QPoint below = window->mapToGlobal(QPoint(0, 21));
+  ClickAt(QPoint(30, 10), Qt::LeftButton);
+  ClickAt(QPoint(30, 10), Qt::MiddleButton);
+  ClickAt(QPoint(30, 10), Qt::RightButton);
+  ASSERT_EQ(menus.size(), 3u);
+  EXPECT_EQ(menus[0].Anchor, below);
+  EXPECT_EQ(menus[1].Anchor, below);
+  EXPECT_EQ(menus[2].Anchor, plate->mapToGlobal(QPoint(30, 10)));
+  for (const OpenedMenu& m : menus) {
+    EXPECT_EQ(m.Menu, QStringLiteral("BoatMenu"));
+    EXPECT_TRUE(SamePixels(m.Plate, Bitmap("SYSMENUDN")));
+  }
+  EXPECT_TRUE(SamePixels(Control<TImage>("imgSystem")->Picture(), Bitmap("SYSMENUUP")));
+
+  // The Our games button opens its menu under its lower-left corner, also on a right release.
+  ClickCentre("btnOurGames", Qt::RightButton);
+  ASSERT_EQ(menus.size(), 4u);
+  EXPECT_EQ(menus[3].Menu, QStringLiteral("PopupMenu1"));
+  EXPECT_EQ(menus[3].Anchor, window->mapToGlobal(QPoint(552, 426)));
+}
+
+TEST_F(MainWindow, PauseEntryFollowsTheGameEachTimeTheMenuOpens) {
+  auto open = [&] {
+    ClickAt(QPoint(10, 10));
+    return menus.back();
+  };
+  OpenedMenu idle = open();
+  EXPECT_EQ(idle.PauseCaption, QStringLiteral("Pause"));
+  EXPECT_FALSE(idle.PauseEnabled);
+  window->NewClick();
+  OpenedMenu running = open();
+  EXPECT_EQ(running.PauseCaption, QStringLiteral("Pause"));
+  EXPECT_TRUE(running.PauseEnabled);
+  EXPECT_FALSE(State().Paused) << "opening the menu does not pause";
+  choose = [&](QMenu&) { Action("mnuPauseOrResume")->trigger(); };
+  open();
+  choose = nullptr;
+  EXPECT_TRUE(State().Paused);
+  OpenedMenu paused = open();
+  EXPECT_EQ(paused.PauseCaption, QStringLiteral("Resume"));
+  EXPECT_TRUE(paused.PauseEnabled);
+}
+
+TEST_F(MainWindow, MenuEntriesRunTheirCommands) {
+  Action("mnuNewGame")->trigger();
+  EXPECT_TRUE(State().Playing);
+  Action("mnuPauseOrResume")->trigger();
+  EXPECT_TRUE(State().Paused);
+  Action("mnuPauseOrResume")->trigger();
+  EXPECT_FALSE(State().Paused);
+  Action("mnuQuit")->trigger();
+  EXPECT_FALSE(window->isVisible());
+}
+
+// The seven bottom buttons run their command on the release of any mouse button.
+TEST_F(MainWindow, BottomButtonsRunTheirCommandsOnAnyButtonsRelease) {
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(button);
+    window->show();
+    ClickCentre("btnPlay", button);
+    EXPECT_TRUE(State().Playing);
+    EXPECT_FALSE(State().Paused);
+    ClickCentre("btnPause", button);
+    EXPECT_TRUE(State().Paused);
+    ClickCentre("btnPause", button);
+    EXPECT_FALSE(State().Paused);
+    ClickCentre("btnAbout", button);  // How to play: no pause
+    EXPECT_FALSE(State().Paused);
+    ClickCentre("btnMusic", button);
+    EXPECT_FALSE(State().Paused);
+    ClickCentre("btnHighScore", button);  // High Scores: the automatic pause
+    EXPECT_TRUE(State().Paused);
+    const size_t opened = menus.size();
+    ClickCentre("btnOurGames", button);
+    EXPECT_EQ(menus.size(), opened + 1);
+    ClickCentre("btnClose", button);
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
+TEST_F(MainWindow, AboutHighScoresAndMinimizePauseARunningGameFirst) {
+  struct Command {
+    const char* Name;
+    std::function<void()> Run;
+    bool Minimizes;
+  };
+  const Command commands[] = {
+      {"? picture", [&] { ClickCentre("imgAbout"); }, false},
+      {"About entry", [&] { Action("mnuAbout")->trigger(); }, false},
+      {"High Scores entry", [&] { Action("mnuHighscore")->trigger(); }, false},
+      {"High Scores button", [&] { ClickCentre("btnHighScore"); }, false},
+      {"minimize picture", [&] { ClickCentre("imgMinimize"); }, true},
+      {"Esc", [&] { QTest::keyClick(window.get(), Qt::Key_Escape); }, true},
+      {"Shift+Esc", [&] { QTest::keyClick(window.get(), Qt::Key_Escape, Qt::ShiftModifier); },
+       true},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.Name);
+    window->NewClick();
+    const int before = minimized;
+    c.Run();
+    EXPECT_TRUE(State().Paused) << "running -> paused";
+    EXPECT_EQ(minimized, before + (c.Minimizes ? 1 : 0));
+    c.Run();
+    EXPECT_TRUE(State().Paused) << "a paused game stays paused";
+    clock.Advance(5000);
+    EXPECT_EQ(State().TimeLeft, 59) << "nothing resumes it";
+  }
+  // With no game the state is left alone.
+  clock.Advance(0);
+  window->NewClick();
+  window->Game().State().TimeLeft = 0;
+  clock.Advance(150);
+  ASSERT_FALSE(State().Playing);
+  for (const Command& c : commands) {
+    c.Run();
+  }
+  EXPECT_FALSE(State().Playing);
+  EXPECT_FALSE(State().Paused);
+  // How to play does not pause.
+  window->NewClick();
+  Action("mnuHowToPlay")->trigger();
+  EXPECT_FALSE(State().Paused);
+  // Other keys do nothing.
+  QTest::keyClick(window.get(), Qt::Key_Space);
+  QTest::keyClick(window.get(), Qt::Key_P);
+  EXPECT_FALSE(State().Paused);
+}
+
+TEST_F(MainWindow, TitlePicturesLookPressedFromALeftPressUntilAnyRelease) {
+  struct Picture {
+    const char* Control;
+    const char* Up;
+    const char* Down;
+  };
+  for (const Picture& p : {Picture{"imgMinimize", "MINBTNUP", "MINBTNDN"},
+                           Picture{"imgAbout", "ABOUTUP", "ABOUTDN"}}) {
+    SCOPED_TRACE(p.Control);
+    auto* image = Control<TImage>(p.Control);
+    const QPoint centre = image->geometry().center();
+    QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, centre);
+    EXPECT_TRUE(SamePixels(image->Picture(), Bitmap(p.Up)));
+    QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, centre);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(SamePixels(image->Picture(), Bitmap(p.Down)));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(SamePixels(image->Picture(), Bitmap(p.Up)));
+  }
+}
+
+// The counters as they show in the window: face, tens digit at (1, 1), ones at (17, 1).
+class Counters : public MainWindow {
+ protected:
+  void ExpectShows(const char* control, const char* list, int tens, int ones) {
+    SCOPED_TRACE(control);
+    QWidget* counter = Control(control);
+    const QImage shown = window->grab(counter->geometry()).toImage();
+    ASSERT_EQ(shown.size(), QSize(34, 23));
+    EXPECT_TRUE(
+        SamePixels(shown.copy(1, 1, 16, 21), Layout(QStringLiteral("%1.%2").arg(list).arg(tens))));
+    EXPECT_TRUE(
+        SamePixels(shown.copy(17, 1, 16, 21), Layout(QStringLiteral("%1.%2").arg(list).arg(ones))));
+    // The frame is never drawn over.
+    const QImage face = Layout(QString::fromLatin1(control)).convertToFormat(QImage::Format_RGB32);
+    const QImage got = shown.convertToFormat(QImage::Format_RGB32);
+    for (int x = 0; x < 34; ++x) {
+      EXPECT_EQ(got.pixel(x, 0), face.pixel(x, 0));
+      EXPECT_EQ(got.pixel(x, 22), face.pixel(x, 22));
+    }
+    for (int y = 0; y < 23; ++y) {
+      EXPECT_EQ(got.pixel(0, y), face.pixel(0, y));
+      EXPECT_EQ(got.pixel(33, y), face.pixel(33, y));
+    }
+  }
+};
+
+TEST_F(Counters, ShowTheTimeAndTheScoreWithALeadingZero) {
+  ExpectShows("imgTime", "LEDImageList", 5, 9);
+  ExpectShows("imgScore", "ScoreImageList", 0, 0);
+  window->NewClick();
+  clock.Advance(52 * 1000);
+  ExpectShows("imgTime", "LEDImageList", 0, 7);
+}
+
+TEST_F(Counters, ShowTheScoreModuloAHundred) {
+  window->Game().State().Score = 123;
+  window->DrawScore();
+  ExpectShows("imgScore", "ScoreImageList", 2, 3);
+  window->Game().State().Score = 100;
+  window->DrawScore();
+  ExpectShows("imgScore", "ScoreImageList", 0, 0);
+}
+
+// A whole game through the window: the clocks tick, the player fires at whatever shows, and
+// the game ends with its statistics in the sky.
+TEST_F(MainWindow, AWholeGamePlaysFromPlayToTheStatistics) {
+  ClickCentre("btnPlay");
+  ASSERT_TRUE(State().Playing);
+  const QImage sea = Control<TfcImageForm>("imgForm")->Picture();
+  int hits = 0, shots = 0, shipsSeen = 0;
+  while (State().Playing) {
+    clock.RunNextTick();
+    if (!State().Playing) {
+      break;
+    }
+    for (int i = 0; i < 9; ++i) {
+      const auto& slot = window->Game().Slots()[i];
+      const bool onView = std::abs(slot.Phase) <= 3;
+      TImage* cell = window->Cell(i);
+      // An empty cell shows the sea; a ship at full height shows.
+      const bool showsSea = SamePixels(cell->Picture(), sea.copy(cell->geometry()));
+      if (!onView) {
+        EXPECT_TRUE(showsSea) << i;
+      }
+      if (slot.Phase == 0) {
+        EXPECT_FALSE(showsSea) << i;
+      }
+      if (onView && slot.Hit == 0) {
+        ++shipsSeen;
+        if (shipsSeen % 2 == 0) {
+          ClickAt(cell->geometry().center());
+          ++hits;
+          ++shots;
+        }
+      }
+    }
+    if (clock.Now() % 3000 == 0) {
+      ClickAt(QPoint(100, 320));  // a miss into the water
+      ++shots;
+    }
+  }
+  EXPECT_GT(clock.Now(), 59 * 1000);
+  EXPECT_LE(clock.Now(), 59 * 1000 + 150);
+  EXPECT_EQ(State().Score, hits);
+  EXPECT_EQ(State().Shots, shots);
+  EXPECT_GT(hits, 10);
+  EXPECT_TRUE(Control("lblStatistic")->isVisible());
+  EXPECT_TRUE(Control("lblStatisticValue")->isVisible());
+  EXPECT_EQ(Control<TfcLabel>("lblStatisticValue")->Caption(),
+            QString::fromStdString(zelkor::StatisticsText(shots, hits)));
+  EXPECT_FALSE(clock.Enabled(zelkor::Clock::Main));
+  EXPECT_FALSE(clock.Enabled(zelkor::Clock::Boat));
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_TRUE(SamePixels(window->Cell(i)->Picture(), sea.copy(window->Cell(i)->geometry())));
+  }
+  // Presses after the end are no shots.
+  ClickAt(QPoint(100, 320));
+  EXPECT_EQ(State().Shots, shots);
+}
+
+}  // namespace

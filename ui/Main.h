@@ -1,0 +1,212 @@
+#pragma once
+
+#include <QCursor>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "engine/Game.h"
+#include "engine/Hooks.h"
+#include "engine/VirtualClock.h"
+
+class QAction;
+class QMenu;
+
+namespace zelkor {
+class TElSpeedButton;
+class TfcImageForm;
+class TfcLabel;
+class TImage;
+class TTimer;
+}  // namespace zelkor
+
+namespace zelkor::ui {
+
+// What the main window asks of the desktop around it. The program uses the real desktop;
+// tests swap in recorders so that menus, minimizing and web pages never block or leave the
+// test, and can hand the two clocks to a VirtualClock so whole games run without real time.
+struct MainEnvironment {
+  // Shows a pop-up menu with its top-left corner at a screen point and returns once it closed.
+  std::function<void(QMenu& menu, QPoint anchor)> Popup;
+  // Minimizes the application, leaving its taskbar entry.
+  std::function<void()> Minimize;
+  // Opens a web page with the desktop's default handler.
+  std::function<void(const QString& url)> OpenUrl;
+  // When set, tmrMain and tmrBoat run on this clock instead of on real time.
+  VirtualClock* Clock = nullptr;
+
+  // The real desktop: QMenu::exec, TApplication::Minimize, ShellOpen.
+  static MainEnvironment Desktop();
+};
+
+// Every picture the main window shows, decoded from the program's resources in one go. It
+// needs no application object, so the program decodes them on another thread while the toolkit
+// starts.
+class MainPictures {
+ public:
+  static MainPictures Load();
+
+  // A picture stored with the window's layout ("imgForm", "LEDImageList.3", ...).
+  QImage Layout(const QString& name) const;
+  // A named resource bitmap ("TARGET", "SYSMENUUP", ...).
+  QImage Bitmap(const QString& name) const;
+
+ private:
+  QHash<QString, QImage> layout_;
+  QHash<QString, QImage> bitmaps_;
+};
+
+}  // namespace zelkor::ui
+
+// The game's main window: the shaped sea picture with the nine cells, the two counters, the
+// seven picture buttons, the title strip and its three pictures, the two pop-up menus and the
+// two clocks. It owns the game and shows what the game asks it to show; the game's rules live
+// in zelkor::Game.
+class TfrmMain : public QWidget, public zelkor::GameHooks {
+  Q_OBJECT
+
+  using TElSpeedButton = zelkor::TElSpeedButton;
+  using TfcImageForm = zelkor::TfcImageForm;
+  using TfcLabel = zelkor::TfcLabel;
+  using TImage = zelkor::TImage;
+  using TTimer = zelkor::TTimer;
+
+ public:
+  explicit TfrmMain(
+      zelkor::ui::MainEnvironment environment = zelkor::ui::MainEnvironment::Desktop(),
+      zelkor::ui::MainPictures pictures = zelkor::ui::MainPictures::Load(),
+      QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  zelkor::Game& Game() { return game_; }
+  const zelkor::Game& Game() const { return game_; }
+
+  // The cell control of index 0..8, found by its name "Image1".."Image9".
+  TImage* Cell(int index) const;
+
+  // Commands, as the buttons, pictures, menus and keys of the window reach them.
+  void NewClick();
+  void mnuPauseOrResumeClick();
+  void btnMusicClick();
+  void mnuHighscoreClick();
+  void mnuQuitClick();
+  void mnuHowToPlayClick();
+  void mnuAboutClick();
+  void imgMinimizeClick();
+  void imgSystemMouseDown(Qt::MouseButton button, QPoint pos);
+  void btnOurGamesMouseUp();
+  void BoatMenuPopup();
+  void OpenGamePage(int entry);
+
+  // The two clock handlers.
+  void tmrMainTimer();
+  void tmrBoatTimer();
+
+  // GameHooks: what the game shows, plays and asks.
+  void RestoreCell(int cell) override;
+  void BlendSprite(int cell, const zelkor::SpriteRect& rect) override;
+  void RepaintCell(int cell) override;
+  void DrawTime() override;
+  void DrawScore() override;
+  void SetStatisticsText(const std::string& text) override;
+  void SetLabelVisible(zelkor::StatLabel label, bool visible) override;
+  void SetFormCursor(zelkor::FormCursor cursor) override;
+  void ShowFireCursor() override;
+  void LoadCrossIntoSlot() override;
+  void SetClockEnabled(zelkor::Clock clock, bool enabled) override;
+  void RequestSound(zelkor::SoundKind sound) override;
+  bool IsHighScore() override;
+  void AddHighScore() override;
+
+  void setVisible(bool visible) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  TElSpeedButton* PlaceButton(const char* name, int left, int top, const QColor& key);
+  std::array<QImage, 10> ImageList(const QString& name) const;
+  void ShowBitmap(TImage* control, const char* name);
+  void CreateMenus();
+  TImage* PlaceTitlePicture(const char* name, int left, const char* tip, void (TfrmMain::*click)(),
+                            void (TfrmMain::*down)(Qt::MouseButton), void (TfrmMain::*up)());
+  void FormCreate();
+  void FormClose();
+  void PrepareCells();
+
+  // Steps of the sound worker, the music, the score table and the other windows. Each does
+  // nothing yet; the parts that bring them fill these in.
+  void CreateSoundThread() {}
+  void StopSoundThread() {}
+  void OpenMusic() {}
+  void StopMusic() {}
+  void CloseMusic() {}
+  void LoadHighScores() {}
+  void SaveHighScores() {}
+  void ShowHighScores() {}
+  void ShowAbout() {}
+  void ShowHowToPlay() {}
+
+  void imgMinimizeMouseDown(Qt::MouseButton button);
+  void imgMinimizeMouseUp();
+  void imgAboutMouseDown(Qt::MouseButton button);
+  void imgAboutMouseUp();
+  void Image1MouseDown(const TImage* sender);
+  void Image1MouseUp();
+  void imgFormMouseDown();
+
+  zelkor::ui::MainEnvironment env_;
+  const zelkor::ui::MainPictures pictures_;
+  zelkor::Game game_;
+
+  TfcImageForm* imgForm = nullptr;
+  TElSpeedButton* btnMusic = nullptr;
+  TElSpeedButton* btnClose = nullptr;
+  TElSpeedButton* btnPlay = nullptr;
+  TImage* imgTitle = nullptr;
+  TElSpeedButton* btnAbout = nullptr;
+  TElSpeedButton* btnHighScore = nullptr;
+  TElSpeedButton* btnPause = nullptr;
+  TfcLabel* lblScore = nullptr;
+  TfcLabel* lblTime = nullptr;
+  TImage* imgScore = nullptr;
+  TImage* imgTime = nullptr;
+  TfcLabel* lblStatistic = nullptr;
+  TImage* imgMinimize = nullptr;
+  TImage* imgSystem = nullptr;
+  TfcLabel* lblStatisticValue = nullptr;
+  TElSpeedButton* btnOurGames = nullptr;
+  TImage* imgAbout = nullptr;
+
+  TTimer* tmrMain = nullptr;
+  TTimer* tmrBoat = nullptr;
+
+  QMenu* BoatMenu = nullptr;
+  QAction* mnuNewGame = nullptr;
+  QAction* mnuPauseOrResume = nullptr;
+  QAction* mnuMusic = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+
+  // Sea picture in 24-bit form, the source of every cell's background.
+  QImage sea_;
+  QImage TargetBitmap;
+  QImage MaskBitmap;
+  std::array<QImage, 10> LEDImageList;
+  std::array<QImage, 10> ScoreImageList;
+  std::array<QImage, 10> imlButtons;
+
+  // The music's state, kept by the music steps.
+  bool MusicOpened = false;
+  bool MusicPlaying = false;
+  zelkor::SoundKind SoundRequest = zelkor::SoundKind::None;
+
+  QCursor fireCursor_;
+  QCursor crossCursor_;
+  bool placed_ = false;
+};
