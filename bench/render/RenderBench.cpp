@@ -57,10 +57,10 @@ QImage Mask() {
   mask.setColorTable(greys);
   for (int y = 0; y < mask.height(); ++y) {
     for (int x = 0; x < mask.width(); ++x) {
-      const double dx = (x % 50 - 24.5) / 22.0;
-      const double dy = (y % 50 - 26.0) / 14.0;
+      const double dx = (x % 50 - 24.5) / 23.0;
+      const double dy = (y % 50 - 26.0) / 15.0;
       const double r = std::sqrt(dx * dx + dy * dy);
-      const double level = std::clamp((1.0 - r) * 640.0, 0.0, 255.0);
+      const double level = std::clamp((1.0 - r) * 700.0, 0.0, 255.0);
       mask.setPixel(x, y, static_cast<uint>(level));
     }
   }
