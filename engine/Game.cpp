@@ -121,10 +121,12 @@ void Game::EndGame() {
 }
 
 void Game::Image1MouseDown(int tag) {
-  if (!Counting()) return;
+  // A tag that names no cell is no press on a cell; throwing out of an input handler would
+  // take the whole window down.
+  if (!Counting() || tag < 0 || tag >= kCellCount) return;
   hooks_.ShowFireCursor();
   ++state_.Shots;
-  TargetSlot& slot = targets_.at(static_cast<size_t>(tag));
+  TargetSlot& slot = targets_[static_cast<size_t>(tag)];
   if (std::abs(slot.Phase) > kVisiblePhase || slot.Hit != 0) {
     hooks_.RequestSound(SoundKind::Miss);
     return;

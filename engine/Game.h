@@ -11,12 +11,12 @@
 namespace zelkor {
 
 constexpr int kCellCount = 9;
-constexpr int32_t kGameLength = 59;        // clock ticks in one game
-constexpr int kMainClockPeriodMs = 1000;   // tmrMain
-constexpr int kBoatClockPeriodMs = 150;    // tmrBoat, the ship tick
-constexpr int kCellSize = 50;              // pixels, both ways
-constexpr int kRowsPerPhase = 10;          // rows a ship rises or sinks per tick
-constexpr int kVisiblePhase = 3;           // a ship shows while |Phase| <= 3
+constexpr int32_t kGameLength = 59;       // clock ticks in one game
+constexpr int kMainClockPeriodMs = 1000;  // tmrMain
+constexpr int kBoatClockPeriodMs = 150;   // tmrBoat, the ship tick
+constexpr int kCellSize = 50;             // pixels, both ways
+constexpr int kRowsPerPhase = 10;         // rows a ship rises or sinks per tick
+constexpr int kVisiblePhase = 3;          // a ship shows while |Phase| <= 3
 
 struct GameState {
   int32_t TimeLeft = kGameLength;
@@ -80,7 +80,8 @@ class Game {
   void tmrMainTimer();
   void tmrBoatTimer();
 
-  // Shots: a press on cell `tag` (0..8), a press on open water, a release on a cell.
+  // Shots: a press on cell `tag` (0..8; any other tag is ignored), a press on open water, a
+  // release on a cell.
   void Image1MouseDown(int tag);
   void imgFormMouseDown();
   void Image1MouseUp();

@@ -1,5 +1,7 @@
 #include "render/Cells.h"
 
+#include "render/BlendPaths.h"
+
 #include <QColor>
 #include <QRect>
 #include <algorithm>
@@ -159,6 +161,9 @@ inline __m128i BlendWords(__m128i d, __m128i s, __m128i a) {
 }
 
 struct Sse2 {
+  static constexpr bool kBulk = true;
+  static constexpr int kShortestRun = kChunk;
+  static void Run(uint8_t* dst, const uint8_t* src, const uint8_t* level, int count);
   static __m128i Blend(__m128i d, __m128i s, __m128i level) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = BlendWords(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero),
@@ -171,6 +176,10 @@ struct Sse2 {
 
 // The same on sixteen lanes at once, where the processor has AVX2.
 struct Avx2 {
+  static constexpr bool kBulk = true;
+  static constexpr int kShortestRun = kChunk;
+  __attribute__((target("avx2"))) static void Run(uint8_t* dst, const uint8_t* src,
+                                                  const uint8_t* level, int count);
   __attribute__((target("avx2"))) static __m128i Blend(__m128i dst, __m128i src, __m128i level) {
     const __m256i d = _mm256_cvtepu8_epi16(dst);
     const __m256i difference = _mm256_sub_epi16(_mm256_cvtepu8_epi16(src), d);
@@ -200,7 +209,20 @@ inline void BlendRun(uint8_t* dst, const uint8_t* src, const uint8_t* level, int
   }
   StoreChunk(dst + last, end);
 }
+
+inline void Sse2::Run(uint8_t* dst, const uint8_t* src, const uint8_t* level, int count) {
+  BlendRun<Sse2>(dst, src, level, count);
+}
+
+inline void Avx2::Run(uint8_t* dst, const uint8_t* src, const uint8_t* level, int count) {
+  BlendRun<Avx2>(dst, src, level, count);
+}
 #endif
+
+// The plain rule a byte at a time: where no vector path exists, and as their reference.
+struct Bytewise {
+  static constexpr bool kBulk = false;
+};
 
 // Only the columns between the first and the last pixel of a row that is not clear can change
 // anything; rows with none are skipped whole.
@@ -219,12 +241,12 @@ inline void BlendRowsWith(const BlendRect& rect) {
     const uint8_t* src = srcRow + offset;
     const uint8_t* level = table.Row(y) + first * kBytesPerPixel;
     const int count = (end - first) * kBytesPerPixel;
-#if defined(__x86_64__) || defined(__i386__)
-    if (count >= kChunk) {
-      BlendRun<Kernel>(dst, src, level, count);
-      continue;
+    if constexpr (Kernel::kBulk) {
+      if (count >= Kernel::kShortestRun) {
+        Kernel::Run(dst, src, level, count);
+        continue;
+      }
     }
-#endif
     for (int i = 0; i < count; ++i) dst[i] = BlendByte(dst[i], src[i], level[i]);
   }
 }
@@ -233,19 +255,23 @@ inline void BlendRowsWith(const BlendRect& rect) {
 __attribute__((target("avx2"), flatten)) void BlendRowsAvx2(const BlendRect& rect) {
   BlendRowsWith<Avx2>(rect);
 }
+#endif
 
-void BlendRows(const BlendRect& rect) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
-    BlendRowsAvx2(rect);
-  } else {
-    BlendRowsWith<Sse2>(rect);
+void BlendRows(BlendPath path, const BlendRect& rect) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case BlendPath::Avx2:
+      BlendRowsAvx2(rect);
+      return;
+    case BlendPath::Sse2:
+      BlendRowsWith<Sse2>(rect);
+      return;
+#endif
+    default:
+      BlendRowsWith<Bytewise>(rect);
+      return;
   }
 }
-#else
-struct Bytewise {};
-void BlendRows(const BlendRect& rect) { BlendRowsWith<Bytewise>(rect); }
-#endif
 
 // The 50 rows of a cell: fixed-size copies of 150 bytes in a few vector moves, the last one
 // overlapping the one before, where a call to memcpy would spend most of its time choosing a
@@ -310,8 +336,19 @@ void RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
                sea.bytesPerLine());
 }
 
-void BlendSprite(const QImage& Src, const QImage& Mask, QImage& Dst, uint16_t SrcX, uint16_t SrcY,
-                 uint16_t DstX, uint16_t DstY, uint16_t Width, uint16_t Height) {
+std::vector<BlendPath> AvailableBlendPaths() {
+  std::vector<BlendPath> paths;
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx2")) paths.push_back(BlendPath::Avx2);
+  paths.push_back(BlendPath::Sse2);
+#endif
+  paths.push_back(BlendPath::Bytewise);
+  return paths;
+}
+
+void BlendSpriteVia(BlendPath path, const QImage& Src, const QImage& Mask, QImage& Dst,
+                    uint16_t SrcX, uint16_t SrcY, uint16_t DstX, uint16_t DstY, uint16_t Width,
+                    uint16_t Height) {
   if (Src.format() != QImage::Format_BGR888 || Dst.format() != QImage::Format_BGR888) return;
   const int width = std::min(
       {static_cast<int>(Width), Src.width() - SrcX, Mask.width() - SrcX, Dst.width() - DstX});
@@ -327,7 +364,13 @@ void BlendSprite(const QImage& Src, const QImage& Mask, QImage& Dst, uint16_t Sr
                        SrcY,
                        width,
                        height};
-  BlendRows(rect);
+  BlendRows(path, rect);
+}
+
+void BlendSprite(const QImage& Src, const QImage& Mask, QImage& Dst, uint16_t SrcX, uint16_t SrcY,
+                 uint16_t DstX, uint16_t DstY, uint16_t Width, uint16_t Height) {
+  static const BlendPath best = AvailableBlendPaths().front();
+  BlendSpriteVia(best, Src, Mask, Dst, SrcX, SrcY, DstX, DstY, Width, Height);
 }
 
 }  // namespace zelkor::render

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "render/BlendPaths.h"
 #include "render/Cells.h"
 
 namespace {
@@ -56,10 +57,10 @@ QImage Mask() {
   mask.setColorTable(greys);
   for (int y = 0; y < mask.height(); ++y) {
     for (int x = 0; x < mask.width(); ++x) {
-      const double dx = (x % 50 - 24.5) / 22.0;
-      const double dy = (y % 50 - 26.0) / 14.0;
+      const double dx = (x % 50 - 24.5) / 23.0;
+      const double dy = (y % 50 - 26.0) / 15.0;
       const double r = std::sqrt(dx * dx + dy * dy);
-      const double level = std::clamp((1.0 - r) * 640.0, 0.0, 255.0);
+      const double level = std::clamp((1.0 - r) * 700.0, 0.0, 255.0);
       mask.setPixel(x, y, static_cast<uint>(level));
     }
   }
@@ -108,6 +109,28 @@ void BM_ShipTick(benchmark::State& state) {
   ShareOfMask(state, scene.mask);
 }
 BENCHMARK(BM_ShipTick);
+
+// The same tick through each of BlendSprite's paths, the fastest of which BM_ShipTick takes.
+template <zelkor::render::BlendPath Path>
+void BM_ShipTickVia(benchmark::State& state) {
+  const auto paths = zelkor::render::AvailableBlendPaths();
+  if (std::find(paths.begin(), paths.end(), Path) == paths.end()) {
+    state.SkipWithError("this processor has no such path");
+    return;
+  }
+  Scene scene;
+  for (auto _ : state) {
+    for (size_t i = 0; i < scene.cells.size(); ++i) {
+      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
+      zelkor::render::BlendSpriteVia(Path, scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
+                                     Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_TEMPLATE(BM_ShipTickVia, zelkor::render::BlendPath::Avx2);
+BENCHMARK_TEMPLATE(BM_ShipTickVia, zelkor::render::BlendPath::Sse2);
+BENCHMARK_TEMPLATE(BM_ShipTickVia, zelkor::render::BlendPath::Bytewise);
 
 void NaiveBlend(const QImage& src, const QImage& mask, QImage& dst, int srcX, int srcY) {
   for (int r = 0; r < kCellSide; ++r) {

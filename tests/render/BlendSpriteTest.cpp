@@ -6,10 +6,37 @@
 #include <random>
 #include <vector>
 
+#include "render/BlendPaths.h"
 #include "render/Cells.h"
 
 namespace zelkor::render {
 namespace {
+
+const char* NameOf(BlendPath path) {
+  switch (path) {
+    case BlendPath::Avx2:
+      return "AVX2";
+    case BlendPath::Sse2:
+      return "SSE2";
+    case BlendPath::Bytewise:
+      return "bytewise";
+  }
+  return "?";
+}
+
+// The tests of the arithmetic hold every path the processor has to the rule.
+template <class Test>
+void OnEveryPath(Test test) {
+  for (BlendPath path : AvailableBlendPaths()) {
+    SCOPED_TRACE(NameOf(path));
+    test([path](const QImage& src, const QImage& mask, QImage& dst, int srcX, int srcY, int dstX,
+                int dstY, int width, int height) {
+      BlendSpriteVia(path, src, mask, dst, static_cast<uint16_t>(srcX), static_cast<uint16_t>(srcY),
+                     static_cast<uint16_t>(dstX), static_cast<uint16_t>(dstY),
+                     static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    });
+  }
+}
 
 // The rule itself, in whole numbers: C++ division truncates toward zero.
 uint8_t Expected(int d, int s, int a) { return static_cast<uint8_t>(d + (s - d) * a / 255); }
@@ -67,39 +94,41 @@ QImage MaskLevels(int width, int height, uint32_t seed) {
 // a middle d: column a of the mask has the level a, row k of the sprite and the cell has
 // s - d = k - 255.
 TEST(BlendSprite, GivesTheExactQuotientForEveryLevelAndDifference) {
-  constexpr int kLevels = 256;
-  constexpr int kDifferences = 511;
-  QImage mask = GreyMask(kLevels, kDifferences);
-  QImage src(kLevels, kDifferences, QImage::Format_BGR888);
-  QImage dst(kLevels, kDifferences, QImage::Format_BGR888);
-  for (int k = 0; k < kDifferences; ++k) {
-    const int difference = k - 255;
-    const int lowest = std::max(0, -difference);
-    const int highest = std::min(255, 255 - difference);
-    const int ds[3] = {lowest, highest, (lowest + highest) / 2};
-    for (int a = 0; a < kLevels; ++a) {
-      mask.scanLine(k)[a] = static_cast<uint8_t>(a);
-      for (int b = 0; b < 3; ++b) {
-        *Byte(dst, a, k, b) = static_cast<uint8_t>(ds[b]);
-        *Byte(src, a, k, b) = static_cast<uint8_t>(ds[b] + difference);
-      }
-    }
-  }
-  const QImage before = dst.copy();
-  BlendSprite(src, mask, dst, 0, 0, 0, 0, kLevels, kDifferences);
-  int wrong = 0;
-  for (int k = 0; k < kDifferences; ++k) {
-    for (int a = 0; a < kLevels; ++a) {
-      for (int b = 0; b < 3; ++b) {
-        const int d = ByteAt(before, a, k, b);
-        const int s = ByteAt(src, a, k, b);
-        if (ByteAt(dst, a, k, b) != Expected(d, s, a)) {
-          if (++wrong <= 5) ADD_FAILURE() << "a=" << a << " d=" << d << " s=" << s;
+  OnEveryPath([](auto blend) {
+    constexpr int kLevels = 256;
+    constexpr int kDifferences = 511;
+    QImage mask = GreyMask(kLevels, kDifferences);
+    QImage src(kLevels, kDifferences, QImage::Format_BGR888);
+    QImage dst(kLevels, kDifferences, QImage::Format_BGR888);
+    for (int k = 0; k < kDifferences; ++k) {
+      const int difference = k - 255;
+      const int lowest = std::max(0, -difference);
+      const int highest = std::min(255, 255 - difference);
+      const int ds[3] = {lowest, highest, (lowest + highest) / 2};
+      for (int a = 0; a < kLevels; ++a) {
+        mask.scanLine(k)[a] = static_cast<uint8_t>(a);
+        for (int b = 0; b < 3; ++b) {
+          *Byte(dst, a, k, b) = static_cast<uint8_t>(ds[b]);
+          *Byte(src, a, k, b) = static_cast<uint8_t>(ds[b] + difference);
         }
       }
     }
-  }
-  EXPECT_EQ(wrong, 0);
+    const QImage before = dst.copy();
+    blend(src, mask, dst, 0, 0, 0, 0, kLevels, kDifferences);
+    int wrong = 0;
+    for (int k = 0; k < kDifferences; ++k) {
+      for (int a = 0; a < kLevels; ++a) {
+        for (int b = 0; b < 3; ++b) {
+          const int d = ByteAt(before, a, k, b);
+          const int s = ByteAt(src, a, k, b);
+          if (ByteAt(dst, a, k, b) != Expected(d, s, a)) {
+            if (++wrong <= 5) ADD_FAILURE() << "a=" << a << " d=" << d << " s=" << s;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  });
 }
 
 struct Worked {
@@ -114,24 +143,26 @@ TEST(BlendSprite, WorkedValues) {
       {10, 250, 0, 10},                           // clear leaves the cell
       {10, 250, 255, 250},                        // solid copies the sprite
   };
-  for (const Worked& c : cases) {
-    // A row long enough for the bulk path, and a single pixel.
-    for (int width : {1, 40}) {
-      QImage src(width, 1, QImage::Format_BGR888);
-      QImage dst(width, 1, QImage::Format_BGR888);
-      QImage mask = GreyMask(width, 1);
-      src.fill(QColor(c.s, c.s, c.s));
-      dst.fill(QColor(c.d, c.d, c.d));
-      mask.fill(c.a);
-      BlendSprite(src, mask, dst, 0, 0, 0, 0, static_cast<uint16_t>(width), 1);
-      for (int x = 0; x < width; ++x) {
-        for (int b = 0; b < 3; ++b) {
-          EXPECT_EQ(ByteAt(dst, x, 0, b), c.result)
-              << "d=" << +c.d << " s=" << +c.s << " a=" << +c.a << " width " << width;
+  OnEveryPath([&cases](auto blend) {
+    for (const Worked& c : cases) {
+      // A row long enough for the bulk path, and a single pixel.
+      for (int width : {1, 40}) {
+        QImage src(width, 1, QImage::Format_BGR888);
+        QImage dst(width, 1, QImage::Format_BGR888);
+        QImage mask = GreyMask(width, 1);
+        src.fill(QColor(c.s, c.s, c.s));
+        dst.fill(QColor(c.d, c.d, c.d));
+        mask.fill(c.a);
+        blend(src, mask, dst, 0, 0, 0, 0, width, 1);
+        for (int x = 0; x < width; ++x) {
+          for (int b = 0; b < 3; ++b) {
+            EXPECT_EQ(ByteAt(dst, x, 0, b), c.result)
+                << "d=" << +c.d << " s=" << +c.s << " a=" << +c.a << " width " << width;
+          }
         }
       }
     }
-  }
+  });
 }
 
 TEST(BlendSprite, BlendsEachColourByteOnItsOwn) {
@@ -150,34 +181,34 @@ TEST(BlendSprite, BlendsEachColourByteOnItsOwn) {
 // Every width and offset, so that every way a row can start and end is gone through, against
 // the rule applied pixel by pixel.
 TEST(BlendSprite, AgreesWithTheRuleForEveryWidthAndOffset) {
-  const QImage src = Noise(100, 100, 1);
-  const QImage mask = MaskLevels(100, 100, 2);
-  const QImage sea = Noise(60, 60, 3);
-  for (int width = 0; width <= 50; ++width) {
-    for (int srcX : {0, 1, 5, 50}) {
-      for (int dstX : {0, 3, 10 - width % 7}) {
-        QImage dst = sea.copy();
-        const int srcY = (width * 7) % 50;
-        const int dstY = width % 10;
-        const int height = 50 - width % 10;
-        BlendSprite(src, mask, dst, static_cast<uint16_t>(srcX), static_cast<uint16_t>(srcY),
-                    static_cast<uint16_t>(dstX), static_cast<uint16_t>(dstY),
-                    static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-        QImage want = sea.copy();
-        for (int r = 0; r < height; ++r) {
-          for (int c = 0; c < width; ++c) {
-            const int a = mask.pixelColor(srcX + c, srcY + r).red();
-            for (int b = 0; b < 3; ++b) {
-              *Byte(want, dstX + c, dstY + r, b) = Expected(ByteAt(sea, dstX + c, dstY + r, b),
-                                                            ByteAt(src, srcX + c, srcY + r, b), a);
+  OnEveryPath([](auto blend) {
+    const QImage src = Noise(100, 100, 1);
+    const QImage mask = MaskLevels(100, 100, 2);
+    const QImage sea = Noise(60, 60, 3);
+    for (int width = 0; width <= 50; ++width) {
+      for (int srcX : {0, 1, 5, 50}) {
+        for (int dstX : {0, 3, 10 - width % 7}) {
+          QImage dst = sea.copy();
+          const int srcY = (width * 7) % 50;
+          const int dstY = width % 10;
+          const int height = 50 - width % 10;
+          blend(src, mask, dst, srcX, srcY, dstX, dstY, width, height);
+          QImage want = sea.copy();
+          for (int r = 0; r < height; ++r) {
+            for (int c = 0; c < width; ++c) {
+              const int a = mask.pixelColor(srcX + c, srcY + r).red();
+              for (int b = 0; b < 3; ++b) {
+                *Byte(want, dstX + c, dstY + r, b) = Expected(
+                    ByteAt(sea, dstX + c, dstY + r, b), ByteAt(src, srcX + c, srcY + r, b), a);
+              }
             }
           }
+          ASSERT_EQ(Bytes(dst), Bytes(want))
+              << "width " << width << " srcX " << srcX << " dstX " << dstX;
         }
-        ASSERT_EQ(Bytes(dst), Bytes(want))
-            << "width " << width << " srcX " << srcX << " dstX " << dstX;
       }
     }
-  }
+  });
 }
 
 // The four quadrants of a sheet at each height a ship shows with: the top Height rows of the
