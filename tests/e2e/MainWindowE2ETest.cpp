@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "assets/Resources.h"
 #include "tests/e2e/XSession.h"
+
+// The test main's list of leaks inside system libraries; handed on to the program under test,
+// which in the sanitizer build is checked for leaks of its own at exit.
+extern "C" const char* __lsan_default_suppressions();
 
 namespace {
 
@@ -100,8 +105,14 @@ class OnXServer : public ::testing::Test {
     session = std::make_unique<XSession>();
     ASSERT_TRUE(session->Ok()) << "Xvfb did not start";
     ASSERT_TRUE(workDir.isValid());
+    QFile suppressions(workDir.filePath(QStringLiteral("lsan.supp")));
+    ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
+    suppressions.write(__lsan_default_suppressions());
+    suppressions.close();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("LSAN_OPTIONS"), "suppressions=" + suppressions.fileName());
     // An unknown argument is ignored.
-    ASSERT_TRUE(session->Start(kProgram, {QStringLiteral("--unknown")}, workDir.path()));
+    ASSERT_TRUE(session->Start(kProgram, {QStringLiteral("--unknown")}, workDir.path(), extra));
     window = session->FindWindow(kTitle);
     ASSERT_NE(window, 0u) << "no window titled " << kTitle.toStdString();
     const auto geometry = session->Geometry(window);
@@ -208,7 +219,8 @@ TEST_F(OnXServer, PlaysPausesWithEscAndQuits) {
   session->Click(At(225, 445));  // btnClose
   ASSERT_TRUE(session->WaitForExit(5000));
   EXPECT_EQ(session->Program().exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(session->Program().exitCode(), 0);
+  EXPECT_EQ(session->Program().exitCode(), 0)
+      << session->Program().readAllStandardError().toStdString();
 }
 
 }  // namespace
