@@ -80,6 +80,7 @@ QString CellName(int column, int row) {
 }  // namespace
 
 TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmHighScores");
   setWindowTitle("Best players");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "assets/Resources.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
+#include "audio/midi.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/ImageForm.h"
@@ -19,7 +22,11 @@
 #include "platform/Timer.h"
 #include "render/Cells.h"
 #include "render/Counters.h"
+#include "scores/ScoreFile.h"
+#include "ui/About.h"
 #include "ui/Config.h"
+#include "ui/HighScore.h"
+#include "ui/HowToPlay.h"
 
 namespace {
 
@@ -161,7 +168,10 @@ TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, zelkor::ui::MainPict
   FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  // The music notifies this window from the audio thread; after the close no notice can come.
+  if (midi_) midi_->Close();
+}
 
 TElSpeedButton* TfrmMain::PlaceButton(const char* name, int left, int top, const QColor& key) {
   auto* button = Place<TElSpeedButton>(this, name, left, top, 74, 50);
@@ -334,7 +344,7 @@ void TfrmMain::CreateMenus() {
     mnuMusic->setChecked(!checked);
     btnMusicClick();
   });
-  item(BoatMenu, "mnuHighscore", "&High Scores", 2, &TfrmMain::mnuHighscoreClick);
+  mnuHighscore = item(BoatMenu, "mnuHighscore", "&High Scores", 2, &TfrmMain::mnuHighscoreClick);
   item(BoatMenu, "mnuQuit", "&Quit", 3, &TfrmMain::mnuQuitClick);
   separator(BoatMenu, "N1");
   item(BoatMenu, "mnuHowToPlay", "How &to play", 4, &TfrmMain::mnuHowToPlayClick);
@@ -353,7 +363,6 @@ void TfrmMain::FormCreate() {
   PrepareCells();
   TargetBitmap = pictures_.Bitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
   MaskBitmap = pictures_.Bitmap(QStringLiteral("MASK"));
-  SoundRequest = zelkor::SoundKind::None;
   CreateSoundThread();
   OpenMusic();
   game_.State().Playing = false;
@@ -400,25 +409,48 @@ void TfrmMain::NewClick() { game_.NewClick(); }
 void TfrmMain::mnuPauseOrResumeClick() { game_.mnuPauseOrResumeClick(); }
 
 void TfrmMain::btnMusicClick() {
-  // Switches the music and sets mnuMusic's check mark to the new state; without an opened
-  // music file it does nothing. Filled in with the music.
+  music_->btnMusicClick();
+  mnuMusic->setChecked(music_->MenuChecked());
 }
+
+bool TfrmMain::MusicChecked() const { return mnuMusic->isChecked(); }
 
 void TfrmMain::mnuHighscoreClick() {
   game_.PauseRequest();
-  ShowHighScores();
+  if (frmHighScores == nullptr) return;
+  frmHighScores->Fill(highScores_);
+  ShowModal(*frmHighScores);
 }
 
 void TfrmMain::mnuQuitClick() { close(); }
 
 void TfrmMain::mnuHowToPlayClick() {
   // No pause: the game goes on, and may end, behind the rules.
-  ShowHowToPlay();
+  if (frmHowToPlay != nullptr) ShowModal(*frmHowToPlay);
 }
 
 void TfrmMain::mnuAboutClick() {
   game_.PauseRequest();
-  ShowAbout();
+  if (frmAbout != nullptr) ShowModal(*frmAbout);
+}
+
+void TfrmMain::SetWindows(zelkor::TfrmAbout* about, TfrmHighScores* highScores,
+                          zelkor::TfrmHowToPlay* howToPlay) {
+  frmAbout = about;
+  frmHighScores = highScores;
+  frmHowToPlay = howToPlay;
+}
+
+void TfrmMain::ShowModal(QDialog& window) {
+  if (env_.ShowModal) {
+    env_.ShowModal(window);
+  } else if (auto* about = qobject_cast<zelkor::TfrmAbout*>(&window)) {
+    about->ShowModal();
+  } else if (auto* rules = qobject_cast<zelkor::TfrmHowToPlay*>(&window)) {
+    rules->ShowModal();
+  } else {
+    window.exec();
+  }
 }
 
 void TfrmMain::imgMinimizeClick() {
@@ -468,13 +500,56 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::FormClose() {
-  StopSoundThread();
+  SoundThread->Stop();
   SaveHighScores();
-  if (MusicPlaying) {
-    StopMusic();
+  music_->Close();
+}
+
+bool TfrmMain::event(QEvent* event) {
+  // The music's end-of-play notice, posted from the audio thread.
+  if (event->type() == zelkor::audio::MciNotifyEvent()) {
+    MMMciNotify();
+    return true;
   }
-  if (MusicOpened) {
-    CloseMusic();
+  return QWidget::event(event);
+}
+
+void TfrmMain::MMMciNotify() { music_->MMMciNotify(); }
+
+// Sound, music and the score file.
+
+void TfrmMain::CreateSoundThread() {
+  if (env_.MakeShotPlayer) {
+    shotPlayer_ = env_.MakeShotPlayer();
+  } else {
+    shotPlayer_ = std::make_unique<zelkor::audio::MixerShotPlayer>(
+        [](const char* name) { return zelkor::assets::LoadWave(QString::fromLatin1(name)); });
+  }
+  SoundThread = std::make_unique<zelkor::audio::TsndThread>(*shotPlayer_);
+}
+
+void TfrmMain::OpenMusic() {
+  if (env_.MakeMidi) {
+    midi_ = env_.MakeMidi(this);
+  } else {
+    midi_ = std::make_unique<zelkor::audio::MidiDevice>(zelkor::audio::PostEventTo(this));
+  }
+  music_ = std::make_unique<zelkor::audio::MusicControl>(*midi_);
+  music_->Start(env_.MusicFileName);
+}
+
+void TfrmMain::LoadHighScores() {
+  ScoreFile = std::make_unique<zelkor::ScoreFile>(env_.ScoreFileName);
+  zelkor::LoadHighScores(highScores_, *ScoreFile);
+}
+
+void TfrmMain::SaveHighScores() {
+  // The whole table is written at once or not at all, so a failed save leaves the old file
+  // as it was. The player is told, and the program still ends.
+  try {
+    zelkor::SaveHighScores(highScores_, *ScoreFile);
+  } catch (const zelkor::WriteError& error) {
+    zelkor::TApplication::ShowError(QString::fromUtf8(error.what()));
   }
 }
 
@@ -564,16 +639,18 @@ void TfrmMain::ShowFireCursor() { CursorSlot::ShowNow(fireCursor_); }
 
 void TfrmMain::LoadCrossIntoSlot() { CursorSlot::Set(crossCursor_); }
 
-void TfrmMain::RequestSound(zelkor::SoundKind sound) {
-  // The worker that plays the request comes with the sound; until then it is only stored.
-  SoundRequest = sound;
-}
+void TfrmMain::RequestSound(zelkor::SoundKind sound) { SoundThread->Request(sound); }
 
 bool TfrmMain::IsHighScore() {
-  // Asks the Best players table whether the score enters it; filled in with the table.
-  return false;
+  // A score in the table that is not a number throws here; the error box shows it and the game
+  // stays ended without an entry.
+  return zelkor::IsHighScore(highScores_, game_.State().Score, NewEntryIndex);
 }
 
 void TfrmMain::AddHighScore() {
-  // Asks for the player's name and shows the Best players window; filled in with the table.
+  const std::string name = env_.AskName ? env_.AskName(this) : NamePrompt::Ask(this);
+  // The date is taken once the prompt has closed.
+  zelkor::AddHighScore(highScores_, NewEntryIndex, name, zelkor::TodayShortDate(),
+                       game_.State().Score, game_.State().Shots);
+  mnuHighscore->trigger();
 }

@@ -8,15 +8,29 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/Game.h"
 #include "engine/Hooks.h"
 #include "engine/VirtualClock.h"
+#include "scores/HighScores.h"
 
 class QAction;
+class QDialog;
 class QMenu;
+class TfrmHighScores;
+
+namespace zelkor::audio {
+class MidiBackend;
+class MusicControl;
+class ShotPlayer;
+class TsndThread;
+}  // namespace zelkor::audio
 
 namespace zelkor {
+class ScoreFile;
+class TfrmAbout;
+class TfrmHowToPlay;
 class TElSpeedButton;
 class TfcImageForm;
 class TfcLabel;
@@ -38,6 +52,18 @@ struct MainEnvironment {
   std::function<void(const QString& url)> OpenUrl;
   // When set, tmrMain and tmrBoat run on this clock instead of on real time.
   VirtualClock* Clock = nullptr;
+  // Shows one of the other windows modally and returns once it closed; unset, the window runs
+  // its own modal loop.
+  std::function<void(QDialog& window)> ShowModal;
+  // Asks for the name under which a new result enters the table; unset, the name prompt asks.
+  std::function<std::string(QWidget* parent)> AskName;
+  // Plays the shot sounds; unset, the sound card does.
+  std::function<std::unique_ptr<audio::ShotPlayer>()> MakeShotPlayer;
+  // Plays the music; unset, the synthesizer does.
+  std::function<std::unique_ptr<audio::MidiBackend>(QObject* notifyReceiver)> MakeMidi;
+  // The two files the game keeps beside it, relative to the working directory.
+  std::string ScoreFileName = "./zelkor.ini";
+  std::string MusicFileName = "midi.mid";
 
   // The real desktop: QMenu::exec, TApplication::Minimize, ShellOpen.
   static MainEnvironment Desktop();
@@ -85,6 +111,14 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   zelkor::Game& Game() { return game_; }
   const zelkor::Game& Game() const { return game_; }
 
+  // The other three windows, created after this one; the commands that open them do nothing
+  // until they are there.
+  void SetWindows(zelkor::TfrmAbout* about, TfrmHighScores* highScores,
+                  zelkor::TfrmHowToPlay* howToPlay);
+
+  const zelkor::HighScores& HighScores() const { return highScores_; }
+  bool MusicChecked() const;
+
   // The cell control of index 0..8, found by its name "Image1".."Image9".
   TImage* Cell(int index) const;
 
@@ -127,6 +161,7 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void CreateControls();
@@ -140,18 +175,12 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   void FormClose();
   void PrepareCells();
 
-  // Steps of the sound worker, the music, the score table and the other windows. Each does
-  // nothing yet; the parts that bring them fill these in.
-  void CreateSoundThread() {}
-  void StopSoundThread() {}
-  void OpenMusic() {}
-  void StopMusic() {}
-  void CloseMusic() {}
-  void LoadHighScores() {}
-  void SaveHighScores() {}
-  void ShowHighScores() {}
-  void ShowAbout() {}
-  void ShowHowToPlay() {}
+  void CreateSoundThread();
+  void OpenMusic();
+  void LoadHighScores();
+  void SaveHighScores();
+  void ShowModal(QDialog& window);
+  void MMMciNotify();
 
   void imgMinimizeMouseDown(Qt::MouseButton button);
   void imgMinimizeMouseUp();
@@ -191,6 +220,7 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   QAction* mnuNewGame = nullptr;
   QAction* mnuPauseOrResume = nullptr;
   QAction* mnuMusic = nullptr;
+  QAction* mnuHighscore = nullptr;
   QMenu* PopupMenu1 = nullptr;
 
   // Sea picture in 24-bit form, the source of every cell's background.
@@ -201,10 +231,20 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   std::array<QImage, 10> ScoreImageList;
   std::array<QImage, 10> imlButtons;
 
-  // The music's state, kept by the music steps.
-  bool MusicOpened = false;
-  bool MusicPlaying = false;
-  zelkor::SoundKind SoundRequest = zelkor::SoundKind::None;
+  zelkor::TfrmAbout* frmAbout = nullptr;
+  TfrmHighScores* frmHighScores = nullptr;
+  zelkor::TfrmHowToPlay* frmHowToPlay = nullptr;
+
+  // The shot sounds' worker and what it plays with.
+  std::unique_ptr<zelkor::audio::ShotPlayer> shotPlayer_;
+  std::unique_ptr<zelkor::audio::TsndThread> SoundThread;
+  // The music, and whether it opened and plays.
+  std::unique_ptr<zelkor::audio::MidiBackend> midi_;
+  std::unique_ptr<zelkor::audio::MusicControl> music_;
+  // The Best players table, its file, and the row where the next result goes.
+  zelkor::HighScores highScores_;
+  std::unique_ptr<zelkor::ScoreFile> ScoreFile;
+  int32_t NewEntryIndex = 0;
 
   QCursor fireCursor_;
   QCursor crossCursor_;

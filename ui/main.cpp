@@ -15,6 +15,10 @@
 #include "assets/Resources.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
+#include "platform/LanguageId.h"
+#include "ui/About.h"
+#include "ui/HighScore.h"
+#include "ui/HowToPlay.h"
 #include "ui/Main.h"
 
 namespace {
@@ -74,12 +78,6 @@ class FirstPaintProbe : public QObject {
   bool seen_ = false;
 };
 
-// The other three windows, the About card's flag animation: each comes with its own window.
-void CreateAboutWindow() {}
-void CreateHighScoresWindow() {}
-void CreateHowToPlayWindow() {}
-void PrepareAboutAnimation() {}
-
 }  // namespace
 
 using zelkor::CursorId;
@@ -119,12 +117,14 @@ int main(int argc, char** argv) {
   // The main window first: being created first makes it the application's main window.
   TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
   app.SetMainWindow(&frmMain);
-  CreateAboutWindow();
-  CreateHighScoresWindow();
-  CreateHowToPlayWindow();
+  // The other three windows belong to the main window, so they stay above it and go with it.
+  auto* frmAbout = new zelkor::TfrmAbout(&frmMain);
+  auto* frmHighScores = new TfrmHighScores(&frmMain);
+  auto* frmHowToPlay = new zelkor::TfrmHowToPlay(&frmMain);
+  frmMain.SetWindows(frmAbout, frmHighScores, frmHowToPlay);
   app.SetTitle(QString::fromLatin1(kTitle));
   frmMain.setWindowTitle(app.Title());
-  PrepareAboutAnimation();
+  frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId());
   CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
   CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
@@ -10,13 +14,18 @@
 #include <vector>
 
 #include "assets/Resources.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "engine/VirtualClock.h"
 #include "platform/Cursors.h"
 #include "platform/ImageForm.h"
 #include "platform/OutlinedLabel.h"
 #include "platform/Picture.h"
 #include "platform/SpeedButton.h"
+#include "ui/About.h"
 #include "ui/Config.h"
+#include "ui/HighScore.h"
+#include "ui/HowToPlay.h"
 #include "ui/Main.h"
 
 namespace {
@@ -45,9 +54,44 @@ bool SamePixels(const QImage& a, const QImage& b) {
          b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Shot sounds as the worker hands them over; the worker runs on its own thread.
+class RecordingShotPlayer : public zelkor::audio::ShotPlayer {
+ public:
+  explicit RecordingShotPlayer(std::atomic<int>* played) : played_(played) {}
+  void Play(zelkor::SoundKind) override { ++*played_; }
+
+ private:
+  std::atomic<int>* played_;
+};
+
+// The music as a list of the device operations asked for, each answering `works`.
+class RecordingMidi : public zelkor::audio::MidiBackend {
+ public:
+  RecordingMidi(std::vector<std::string>* calls, bool works) : calls_(calls), works_(works) {}
+  bool Open(const std::string& file) override { return Note("open " + file); }
+  bool Play() override { return Note("play"); }
+  bool Stop() override { return Note("stop"); }
+  bool Close() override { return Note("close"); }
+
+ private:
+  bool Note(const std::string& call) {
+    calls_->push_back(call);
+    return works_;
+  }
+  std::vector<std::string>* calls_;
+  bool works_;
+};
+
 class MainWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(); }
+  // The window goes first: it reports to the recorders below until it is gone.
+  void TearDown() override { window.reset(); }
+
+  // The window with every outside effect recorded: menus, minimizing, web pages, the other
+  // windows, the name prompt, the sounds and the music, and a score file of its own.
+  void Open() {
+    ASSERT_TRUE(files.isValid());
     zelkor::ui::MainEnvironment env;
     env.Popup = [this](QMenu& menu, QPoint anchor) {
       OpenedMenu opened{menu.objectName(), anchor, {}, false, {}};
@@ -64,7 +108,26 @@ class MainWindow : public ::testing::Test {
     env.Minimize = [this] { ++minimized; };
     env.OpenUrl = [this](const QString& url) { urls.push_back(url); };
     env.Clock = &clock;
+    env.ShowModal = [this](QDialog& shown) {
+      modal.push_back(shown.objectName());
+      if (whileModal) {
+        whileModal(shown);
+      }
+    };
+    env.AskName = [this](QWidget*) {
+      ++namesAsked;
+      return nameToGive;
+    };
+    env.MakeShotPlayer = [this] { return std::make_unique<RecordingShotPlayer>(&soundsPlayed); };
+    env.MakeMidi = [this](QObject*) {
+      return std::make_unique<RecordingMidi>(&midiCalls, midiWorks);
+    };
+    env.ScoreFileName = ScoreFilePath().toStdString();
     window = std::make_unique<TfrmMain>(env);
+    about = new zelkor::TfrmAbout(window.get());
+    highScores = new TfrmHighScores(window.get());
+    howToPlay = new zelkor::TfrmHowToPlay(window.get());
+    window->SetWindows(about, highScores, howToPlay);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -91,8 +154,49 @@ class MainWindow : public ::testing::Test {
     ClickAt(control->geometry().center(), button);
   }
 
+  QString ScoreFilePath() const { return files.filePath(QStringLiteral("zelkor.ini")); }
+  QByteArray ScoreFileBytes() const {
+    QFile file(ScoreFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  void WriteScoreFile(const QByteArray& bytes) const {
+    QFile file(ScoreFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  // Runs the clocks until the game under way has ended.
+  void PlayToTheEnd() {
+    while (State().Playing && clock.RunNextTick()) {
+    }
+  }
+  // Plays a game that scores `hits` hits and ends it.
+  void PlayGameWithHits(int hits) {
+    window->NewClick();
+    while (State().Playing && State().Score < hits) {
+      clock.RunNextTick();
+      for (int i = 0; i < 9 && State().Score < hits; ++i) {
+        const auto& slot = window->Game().Slots()[i];
+        if (std::abs(slot.Phase) <= 3 && slot.Hit == 0) {
+          ClickAt(window->Cell(i)->geometry().center());
+        }
+      }
+    }
+    PlayToTheEnd();
+  }
+
+  QTemporaryDir files;
   zelkor::VirtualClock clock;
   std::unique_ptr<TfrmMain> window;
+  zelkor::TfrmAbout* about = nullptr;
+  TfrmHighScores* highScores = nullptr;
+  zelkor::TfrmHowToPlay* howToPlay = nullptr;
+  std::vector<QString> modal;
+  std::function<void(QDialog&)> whileModal;
+  int namesAsked = 0;
+  std::string nameToGive = "Captain";
+  std::atomic<int> soundsPlayed{0};
+  std::vector<std::string> midiCalls;
+  bool midiWorks = true;
   std::vector<OpenedMenu> menus;
   std::function<void(QMenu&)> choose;
   int minimized = 0;
@@ -327,9 +431,6 @@ TEST_F(MainWindow, SystemMenuHoldsItsEntriesInOrderWithTheirPictures) {
   }
   EXPECT_TRUE(actions[5]->isSeparator());
   EXPECT_TRUE(Action("mnuMusic")->isCheckable());
-  EXPECT_TRUE(Action("mnuMusic")->isChecked());
-  // Without music the command does nothing and the check mark stays.
-  Action("mnuMusic")->trigger();
   EXPECT_TRUE(Action("mnuMusic")->isChecked());
 }
 
@@ -619,6 +720,116 @@ TEST_F(MainWindow, AWholeGamePlaysFromPlayToTheStatistics) {
   // Presses after the end are no shots.
   ClickAt(QPoint(100, 320));
   EXPECT_EQ(State().Shots, shots);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, AGoodResultAsksForANameAndShowsTheTableWithIt) {
+  PlayGameWithHits(3);
+  EXPECT_EQ(namesAsked, 1);
+  EXPECT_EQ(modal, std::vector<QString>{QStringLiteral("frmHighScores")});
+  const zelkor::HighScoreRec& top = window->HighScores()[0];
+  EXPECT_EQ(top.Name, "Captain");
+  EXPECT_EQ(top.Score, "3");
+  EXPECT_EQ(top.Accuracy.str(), zelkor::AccuracyText(3, State().Shots));
+  // The window showed the new row when it opened.
+  EXPECT_EQ(highScores->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+            QStringLiteral("Captain"));
+}
+
+TEST_F(MainWindow, AGameWithoutAHitAsksForNoName) {
+  window->NewClick();
+  ClickAt(QPoint(100, 320));
+  PlayToTheEnd();
+  EXPECT_EQ(namesAsked, 0);
+  EXPECT_TRUE(modal.empty());
+}
+
+TEST_F(MainWindow, ABadScoreInTheTableEndsTheGameWithoutAnEntry) {
+  window.reset();
+  WriteScoreFile("[0]\r\nName=Bad\r\nScore=lots\r\n");
+  Open();
+  try {
+    PlayGameWithHits(1);
+    FAIL() << "the bad score went unnoticed";
+  } catch (const zelkor::ConvertError& error) {
+    EXPECT_STREQ(error.what(), "'lots' is not a valid integer value");
+  }
+  EXPECT_FALSE(State().Playing);
+  EXPECT_TRUE(Control("lblStatisticValue")->isVisible());
+  EXPECT_EQ(namesAsked, 0);
+  EXPECT_EQ(window->HighScores()[0].Name, "Bad");
+}
+
+TEST_F(MainWindow, TheTableIsReadAtStartAndWrittenOnlyAtClose) {
+  window.reset();
+  WriteScoreFile("; kept\r\n[0]\r\nName=Old\r\nScore=1\r\n");
+  Open();
+  EXPECT_EQ(window->HighScores()[0].Name, "Old");
+  PlayGameWithHits(2);
+  EXPECT_EQ(ScoreFileBytes(), "; kept\r\n[0]\r\nName=Old\r\nScore=1\r\n");
+  window->close();
+  const QByteArray saved = ScoreFileBytes();
+  // The new result went to row 0 and the old one moved down; keys the file lacked were added
+  // to their section, and everything else of the file stayed.
+  EXPECT_TRUE(saved.startsWith("; kept\r\n[0]\r\nName=Captain\r\nScore=2\r\nDate="))
+      << saved.data();
+  EXPECT_TRUE(saved.contains("\r\n[1]\r\nName=Old\r\nDate=----/--/--\r\nScore=1\r\n"))
+      << saved.data();
+}
+
+TEST_F(MainWindow, ShotsReachTheSoundWorker) {
+  window->NewClick();
+  ClickAt(QPoint(100, 320));
+  ClickAt(QPoint(300, 320));
+  // The worker plays on its own thread; the second request may replace the first.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return soundsPlayed.load() >= 1; }, 5000));
+  window->close();
+  const int played = soundsPlayed.load();
+  ClickAt(QPoint(100, 320));
+  QTest::qWait(20);
+  EXPECT_EQ(soundsPlayed.load(), played) << "a sound after the close";
+}
+
+TEST_F(MainWindow, MusicStartsAtOnceAndTheCommandSwitchesItAndItsCheckMark) {
+  const std::vector<std::string> started{"open midi.mid", "play"};
+  EXPECT_EQ(midiCalls, started);
+  EXPECT_TRUE(window->MusicChecked());
+  ClickCentre("btnMusic");
+  EXPECT_EQ(midiCalls.back(), "stop");
+  EXPECT_FALSE(window->MusicChecked());
+  Action("mnuMusic")->trigger();
+  EXPECT_EQ(midiCalls.back(), "play");
+  EXPECT_TRUE(window->MusicChecked());
+  // The end of the piece starts it again.
+  QCoreApplication::postEvent(window.get(), new QEvent(zelkor::audio::MciNotifyEvent()));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(midiCalls.back(), "play");
+  window->close();
+  EXPECT_EQ(midiCalls.back(), "close");
+}
+
+TEST_F(MainWindow, WithoutMusicTheCommandChangesNothingAndTheCheckMarkStays) {
+  window.reset();
+  midiCalls.clear();
+  midiWorks = false;
+  Open();
+  ClickCentre("btnMusic");
+  Action("mnuMusic")->trigger();
+  EXPECT_EQ(midiCalls, std::vector<std::string>{"open midi.mid"});
+  EXPECT_TRUE(window->MusicChecked());
+}
+
+TEST_F(MainWindow, AboutAndRulesOpenFromTheirCommandsAndOnlyAboutPauses) {
+  window->NewClick();
+  window->mnuHowToPlayClick();
+  EXPECT_FALSE(State().Paused);
+  ClickCentre("imgAbout");
+  EXPECT_TRUE(State().Paused);
+  const std::vector<QString> shown{QStringLiteral("frmHowToPlay"), QStringLiteral("frmAbout")};
+  EXPECT_EQ(modal, shown);
 }
 
 }  // namespace
