@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QtEndian>
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "assets/Resources.h"
@@ -63,7 +64,7 @@ TEST_F(Sea, TitleRowsAreStripedExactly) {
 TEST_F(Sea, EveryCellHasItsFourCornerBracketsAndGreenIsNowhereElse) {
   const QPoint cells[9] = {{24, 184},  {112, 224}, {176, 272}, {336, 168}, {192, 176},
                            {448, 184}, {536, 208}, {264, 224}, {408, 256}};
-  std::vector<bool> bracket(640 * 480, false);
+  std::vector<bool> bracket(std::size_t{640} * 480, false);
   for (const QPoint& c : cells) {
     const int l = c.x(), t = c.y(), r = l + 49, b = t + 49;
     // Each corner: the corner pixel and four more along each arm.
@@ -118,7 +119,7 @@ TEST_F(Sea, RegionIsBandedSymmetricAndMerged) {
 }
 
 TEST_F(Sea, KeyColourLiesExactlyOutsideTheRegion) {
-  std::vector<bool> inside(640 * 480, false);
+  std::vector<bool> inside(std::size_t{640} * 480, false);
   for (const Rect& r : region.rects)
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) inside[y * 640 + x] = true;

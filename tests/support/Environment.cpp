@@ -16,8 +16,9 @@ const TestEnvironment environment;
 }  // namespace
 
 // Leaks inside system libraries that the tests load, not in the game's code. Read by
-// LeakSanitizer in the sanitizer build; unused otherwise.
-extern "C" const char* __lsan_default_suppressions() {
+// LeakSanitizer in the sanitizer build; unused otherwise. The reserved name is the one the
+// sanitizer runtime looks up.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
   return "leak:libfontconfig\n"
          "leak:libQt6Gui\n"
          "leak:libQt6Core\n"
