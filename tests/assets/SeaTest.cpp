@@ -29,8 +29,9 @@ struct Region {
 Region ReadRegion() {
   const QByteArray bytes = LayoutData("TFRMMAIN", "RegionData");
   Region r;
-  auto at = [&bytes](int offset) { return qFromLittleEndian<qint32>(bytes.constData() + offset); };
   if (bytes.size() < 36) return r;
+  const char* data = bytes.constData();
+  auto at = [data](int offset) { return qFromLittleEndian<qint32>(data + offset); };
   for (int offset = 0; offset < 36; offset += 4) r.header.push_back(at(offset));
   for (int offset = 36; offset + 16 <= bytes.size(); offset += 16)
     r.rects.push_back({at(offset), at(offset + 4), at(offset + 8), at(offset + 12)});
