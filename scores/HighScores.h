@@ -33,7 +33,9 @@ template <std::size_t Capacity>
 class CutText {
  public:
   CutText() = default;
-  CutText(std::string_view text) : text_(FirstCharacters(text, Capacity)) {}  // NOLINT
+  // Implicit on purpose: a row's fields are set from plain text.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  CutText(std::string_view text) : text_(FirstCharacters(text, Capacity)) {}
   CutText& operator=(std::string_view text) {
     text_ = FirstCharacters(text, Capacity);
     return *this;

@@ -128,7 +128,7 @@ SeaPicture DrawSea() {
 
   // Palette entries that must hold exact colours: the title stripes, the brackets, the key.
   enum : int { kEvenEntry = 251, kOddEntry = 252, kBracketEntry = 253, kKeyEntry = 254 };
-  QVector<int> exact(kSeaWidth * kSeaHeight, -1);
+  QVector<int> exact(qsizetype{kSeaWidth} * kSeaHeight, -1);
   for (int y = 0; y < kSeaHeight; ++y) {
     for (int x = 0; x < kSeaWidth; ++x) {
       if (y < kTitleRows) exact[y * kSeaWidth + x] = y % 2 ? kOddEntry : kEvenEntry;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QtEndian>
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "assets/Resources.h"
@@ -28,8 +29,9 @@ struct Region {
 Region ReadRegion() {
   const QByteArray bytes = LayoutData("TFRMMAIN", "RegionData");
   Region r;
-  auto at = [&bytes](int offset) { return qFromLittleEndian<qint32>(bytes.constData() + offset); };
   if (bytes.size() < 36) return r;
+  const char* data = bytes.constData();
+  auto at = [data](int offset) { return qFromLittleEndian<qint32>(data + offset); };
   for (int offset = 0; offset < 36; offset += 4) r.header.push_back(at(offset));
   for (int offset = 36; offset + 16 <= bytes.size(); offset += 16)
     r.rects.push_back({at(offset), at(offset + 4), at(offset + 8), at(offset + 12)});
@@ -63,7 +65,7 @@ TEST_F(Sea, TitleRowsAreStripedExactly) {
 TEST_F(Sea, EveryCellHasItsFourCornerBracketsAndGreenIsNowhereElse) {
   const QPoint cells[9] = {{24, 184},  {112, 224}, {176, 272}, {336, 168}, {192, 176},
                            {448, 184}, {536, 208}, {264, 224}, {408, 256}};
-  std::vector<bool> bracket(640 * 480, false);
+  std::vector<bool> bracket(std::size_t{640} * 480, false);
   for (const QPoint& c : cells) {
     const int l = c.x(), t = c.y(), r = l + 49, b = t + 49;
     // Each corner: the corner pixel and four more along each arm.
@@ -118,7 +120,7 @@ TEST_F(Sea, RegionIsBandedSymmetricAndMerged) {
 }
 
 TEST_F(Sea, KeyColourLiesExactlyOutsideTheRegion) {
-  std::vector<bool> inside(640 * 480, false);
+  std::vector<bool> inside(std::size_t{640} * 480, false);
   for (const Rect& r : region.rects)
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) inside[y * 640 + x] = true;

@@ -24,12 +24,6 @@
 #include "audio/Sound.h"
 #include "audio/midi.h"
 
-// SDL keeps a small thread-local block for every thread not its own that calls it (here the
-// shot-sound worker) and never frees it. The suppression file says the same, but this test
-// must also pass where the runner does not hand it over.
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook has this name.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
-
 namespace zelkor::audio {
 namespace {
 

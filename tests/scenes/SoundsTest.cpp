@@ -66,6 +66,7 @@ TEST(ShotSounds, AreMono8BitPcmWithTheirExactChunkLayout) {
 
     const std::vector<RiffChunk> chunks = Chunks(file, 12, file.size());
     std::vector<std::string> ids;
+    ids.reserve(chunks.size());
     for (const RiffChunk& c : chunks) {
       ids.push_back(c.id);
     }

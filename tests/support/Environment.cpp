@@ -1,22 +1,31 @@
-// Settings every test process starts with. They live here rather than in ctest's properties
-// so that a test binary run by hand behaves exactly as under ctest.
+#include "Environment.h"
+
 #include <cstdlib>
 
+namespace zelkor::test {
 namespace {
 
-struct TestEnvironment {
-  TestEnvironment() {
-    // Widgets draw offscreen and sounds go nowhere unless a test asks otherwise.
-    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
-  }
-};
-const TestEnvironment environment;
+// An empty value counts as unset, as it does for Qt and SDL.
+void SetDefault(const char* name, const char* value) {
+  const char* current = std::getenv(name);
+  if (current == nullptr || *current == '\0') setenv(name, value, /*overwrite=*/1);
+}
 
 }  // namespace
 
-// Leaks inside system libraries that the tests load, not in the game's code. Read by
-// LeakSanitizer in the sanitizer build; unused otherwise.
+void SetUpTestEnvironment() {
+  // Widgets draw offscreen and sounds go nowhere unless a test asks otherwise.
+  SetDefault("QT_QPA_PLATFORM", "offscreen");
+  SetDefault("SDL_AUDIODRIVER", "dummy");
+}
+
+}  // namespace zelkor::test
+
+// Leaks inside system libraries that the tests load, not in the game's code; SDL, for one,
+// keeps a small block for every thread not its own that calls it (the shot-sound worker) and
+// never frees it. Read by LeakSanitizer in the sanitizer build; unused otherwise. The test mains
+// call into this file, which is what links the hook into every test binary.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook has this name.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\n"
          "leak:libQt6Gui\n"

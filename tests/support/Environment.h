@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zelkor::test {
+
+// Gives the process the settings every test runs with, keeping any the caller already chose.
+// The test mains call it first, so a test binary run by hand behaves exactly as under ctest.
+void SetUpTestEnvironment();
+
+}  // namespace zelkor::test
