@@ -1,5 +1,8 @@
 #include "ui/HighScore.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include <qdrawutil.h>
 #include <QDialogButtonBox>
 #include <QFont>
@@ -101,11 +104,20 @@ TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
   bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   bevel->setGeometry(8, 28, 345, 2);
 
+  // The stand-in face is a little wider than the one the table was laid out for, so a full
+  // date such as 2026/12/18 would lose its last digit at the cell's edge: the date column draws
+  // its digits just narrower, enough for the widest ten-character date to fit.
+  QFont dateFont = font();
+  const int widestDate = QFontMetrics(dateFont).horizontalAdvance(QStringLiteral("0000/00/00"));
+  const int dateWidth = kColumns[3].Width;
+  if (widestDate > dateWidth) dateFont.setStretch(std::max(50, 100 * dateWidth / widestDate));
+
   for (int column = 0; column < 4; ++column) {
     const Column& c = kColumns[column];
     for (int row = 0; row < zelkor::kHighScoreRows; ++row) {
       QLabel* cell = Cell(panel, CellName(column, row),
                           {c.Left, kFirstRowTop + kRowPitch * row, c.Width, kLineHeight}, c.Align);
+      if (column == 3) cell->setFont(dateFont);
       if (row == 0) {
         QPalette red = cell->palette();
         red.setColor(QPalette::WindowText, QColor(255, 0, 0));

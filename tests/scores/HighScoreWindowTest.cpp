@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,16 @@ void WhenShown(std::function<void(QWidget&)> act) {
     ASSERT_NE(dialog, nullptr);
     act(*dialog);
   });
+}
+
+TEST(BestPlayers, AFullDateFitsItsCell) {
+  TfrmHighScores window;
+  for (int n = 31; n <= 40; ++n) {
+    const QLabel* date = Cell(window, n);
+    EXPECT_LE(QFontMetrics(date->font()).horizontalAdvance(QStringLiteral("2026/12/18")),
+              date->width())
+        << n;
+  }
 }
 
 TEST(BestPlayers, OkEscAndTheCloseBoxAllCloseIt) {
