@@ -94,7 +94,9 @@ void ProgramTest::SetUp() {
 
 void ProgramTest::StartProgram(const QProcessEnvironment& extra, const QStringList& arguments) {
   QProcessEnvironment env;
-  env.insert(QStringLiteral("LSAN_OPTIONS"), "suppressions=" + suppressions_);
+  // Without the list of the suppressions used, which would land on standard error.
+  env.insert(QStringLiteral("LSAN_OPTIONS"),
+             "suppressions=" + suppressions_ + ":print_suppressions=0");
   // A private runtime directory keeps Qt from noting on standard error that it has none.
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
   for (const QString& key : extra.keys()) {
@@ -133,7 +135,7 @@ void ProgramTest::QuitAndExpectCleanExit() {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   const QByteArray err = program.readAllStandardError();
   EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
-  EXPECT_EQ(UnexpectedErrorLines(err), QStringList()) << err.toStdString();
+  EXPECT_TRUE(UnexpectedErrorLines(err).isEmpty()) << "standard error:\n" << err.toStdString();
 }
 
 QImage ProgramTest::Shot(const QString& name) {
