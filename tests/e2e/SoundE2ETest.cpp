@@ -110,6 +110,25 @@ TEST_P(Sound, StartsPlaysAndQuitsWhateverIsMissing) {
   }
 }
 
+class Termination : public ProgramTest {};
+
+// Once the sound device is open, SIGTERM (from the desktop session or kill) still ends the
+// program at once, as it does any other.
+TEST_F(Termination, EndsTheProgramWhileTheMusicPlays) {
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(ZELKOR_MIDI_FILE), workDir.filePath(QStringLiteral("midi.mid"))));
+  const QString stream = workDir.filePath(QString::fromLatin1(kStream));
+  QProcessEnvironment extra;
+  extra.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+  extra.insert(QStringLiteral("SDL_DISKAUDIOFILE"), stream);
+  StartProgram(extra);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, 20000)) << "no music";
+
+  session->Program().terminate();
+  EXPECT_TRUE(session->WaitForExit(10000)) << "SIGTERM does not end the program";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Program, Sound,
     ::testing::Values(Case{"NoMusicFile", false, "disk", nullptr, Heard::ShotsOnly},
