@@ -17,8 +17,9 @@ namespace {
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
 
-constexpr int kLoud = 1000;  // a sample this far from zero is heard
-constexpr int kQuiet = 16;   // dither at most: silence
+constexpr int kLoud = 1000;            // a sample this far from zero is heard
+constexpr int kQuiet = 16;             // dither at most: silence
+constexpr int kOverMusic = 32768 / 4;  // the music stays below an eighth of full scale
 const char* const kStream = "audio.raw";
 
 enum class Heard {
@@ -99,6 +100,10 @@ TEST_P(Sound, StartsPlaysAndQuitsWhateverIsMissing) {
   if (c.Expected == Heard::ShotsOnly) {
     EXPECT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, 10000))
         << "the miss is not heard; peak " << Peak(stream);
+  } else if (c.Expected == Heard::MusicAndShots) {
+    // A shot rises well above the loudest of the music.
+    EXPECT_TRUE(WaitUntil([&] { return Peak(stream) >= kOverMusic; }, 10000))
+        << "the miss is not heard over the music; peak " << Peak(stream);
   }
   ASSERT_TRUE(ClickAll(kCellCentres));
   Shot(QStringLiteral("20-sound-") + c.Name);
