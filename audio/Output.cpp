@@ -14,6 +14,9 @@ std::mutex output_mutex;
 OutputState output_state = OutputState::NotTried;
 
 bool OpenLocked() {
+  // SDL would otherwise catch SIGINT and SIGTERM for an event queue that nobody reads, and the
+  // game could no longer be ended by the session or by kill.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return false;
   }

@@ -624,7 +624,11 @@ void TfrmMain::SetStatisticsText(const std::string& text) {
 }
 
 void TfrmMain::SetLabelVisible(StatLabel label, bool visible) {
-  (label == StatLabel::Statistic ? lblStatistic : lblStatisticValue)->setVisible(visible);
+  TfcLabel* control = label == StatLabel::Statistic ? lblStatistic : lblStatisticValue;
+  control->setVisible(visible);
+  // Drawn at once: the name prompt follows inside the same tick, and the player reads the
+  // results behind it.
+  if (visible) control->repaint();
 }
 
 void TfrmMain::SetFormCursor(FormCursor cursor) {

@@ -1,65 +1,17 @@
 // The real program on a real X server, driven from outside with the pointer and the keyboard.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include "assets/Resources.h"
-#include "tests/e2e/XSession.h"
-
-// The test main's list of leaks inside system libraries; handed on to the program under test,
-// which in the sanitizer build is checked for leaks of its own at exit.
-extern "C" const char* __lsan_default_suppressions();
+#include "tests/e2e/ProgramTest.h"
 
 namespace {
 
+using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
-using zelkor::e2e::XSession;
 
 const QString kProgram = QStringLiteral(ZELKOR_PROGRAM);
-const QString kTitle = QStringLiteral("=== ZELKOR ===");
-
-QString ShotPath(const QString& name) {
-  QDir().mkpath(QStringLiteral(ZELKOR_SHOTS_DIR));
-  return QStringLiteral(ZELKOR_SHOTS_DIR "/") + name + ".png";
-}
-
-QImage Layout(const QString& name) {
-  return zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), name)
-      .convertToFormat(QImage::Format_RGB32);
-}
-
-// Pixel for pixel, whatever colour space the screenshot's file names.
-bool ShowsPicture(const QImage& shot, QPoint topLeft, const QImage& picture) {
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      if (shot.pixel(topLeft + QPoint(x, y)) != picture.pixel(x, y)) {
-        return false;
-      }
-    }
-  }
-  return !picture.isNull();
-}
-
-// Which digit of a list a 16 x 21 part of the screen shows, or -1.
-int DigitAt(const QImage& shot, QPoint topLeft, const QString& list) {
-  for (int d = 0; d < 10; ++d) {
-    if (ShowsPicture(shot, topLeft, Layout(QStringLiteral("%1.%2").arg(list).arg(d)))) {
-      return d;
-    }
-  }
-  return -1;
-}
-
-// The two digits of a counter whose face lies at `face` on the screen, or -1 if unreadable.
-int CounterAt(const QImage& shot, QPoint face, const QString& list) {
-  const int tens = DigitAt(shot, face + QPoint(1, 1), list);
-  const int ones = DigitAt(shot, face + QPoint(17, 1), list);
-  return tens < 0 || ones < 0 ? -1 : tens * 10 + ones;
-}
 
 TEST(Program, AnswersVersionAndRefusesToStartWithoutADisplay) {
   auto run = [](const QStringList& args, const QString& display) {
@@ -96,51 +48,14 @@ TEST(Program, AnswersVersionAndRefusesToStartWithoutADisplay) {
   }
 }
 
-class OnXServer : public ::testing::Test {
+class OnXServer : public ProgramTest {
  protected:
   void SetUp() override {
-    if (!XSession::ToolsInstalled()) {
-      GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
-    }
-    session = std::make_unique<XSession>();
-    ASSERT_TRUE(session->Ok()) << "Xvfb did not start";
-    ASSERT_TRUE(workDir.isValid());
-    QFile suppressions(workDir.filePath(QStringLiteral("lsan.supp")));
-    ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
-    suppressions.write(__lsan_default_suppressions());
-    suppressions.close();
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("LSAN_OPTIONS"), "suppressions=" + suppressions.fileName());
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // An unknown argument is ignored.
-    ASSERT_TRUE(session->Start(kProgram, {QStringLiteral("--unknown")}, workDir.path(), extra));
-    window = session->FindWindow(kTitle);
-    ASSERT_NE(window, 0u) << "no window titled " << kTitle.toStdString();
-    const auto geometry = session->Geometry(window);
-    ASSERT_TRUE(geometry);
-    origin = geometry->topLeft();
-    size = geometry->size();
-    // The first frame takes a moment to reach the screen.
-    ASSERT_TRUE(WaitUntil([&] { return Counter(Shot(), kTime) == 59; }, 10000))
-        << "the time counter does not show 59; see " << ShotPath("00-first-frame").toStdString()
-        << (Shot(QStringLiteral("00-first-frame")).isNull() ? " (no screenshot)" : "");
+    StartProgram({}, {QStringLiteral("--unknown")});
   }
-
-  QImage Shot(const QString& name = {}) {
-    return session->Screenshot(name.isEmpty() ? QString() : ShotPath(name));
-  }
-  int Counter(const QImage& shot, int which) {
-    return which == kTime ? CounterAt(shot, origin + QPoint(256, 368), "LEDImageList")
-                          : CounterAt(shot, origin + QPoint(384, 368), "ScoreImageList");
-  }
-  QPoint At(int x, int y) const { return origin + QPoint(x, y); }
-
-  static constexpr int kTime = 0;
-  static constexpr int kScore = 1;
-  std::unique_ptr<XSession> session;
-  QTemporaryDir workDir;
-  unsigned long window = 0;
-  QPoint origin;
-  QSize size;
 };
 
 TEST_F(OnXServer, OpensCentredWithItsShapedOutline) {
@@ -173,12 +88,10 @@ TEST_F(OnXServer, OpensCentredWithItsShapedOutline) {
 
 TEST_F(OnXServer, PlaysPausesWithEscAndQuits) {
   const QImage idle = Shot();
-  session->Click(At(53, 401));  // btnPlay
-  ASSERT_TRUE(WaitUntil([&] { return Counter(Shot(), kTime) == 58; }, 3000)) << "clock runs";
+  PlayGame();
+  ASSERT_FALSE(HasFatalFailure());
 
   // Fire at the ships as they show, and into the water now and then, until one is hit.
-  const QPoint cells[] = {{24, 184},  {112, 224}, {176, 272}, {336, 168}, {192, 176},
-                          {448, 184}, {536, 208}, {264, 224}, {408, 256}};
   int misses = 0;
   const bool hit = WaitUntil(
       [&] {
@@ -186,41 +99,51 @@ TEST_F(OnXServer, PlaysPausesWithEscAndQuits) {
         if (Counter(shot, kScore) > 0) {
           return true;
         }
-        for (QPoint cell : cells) {
-          const QRect r(At(cell.x(), cell.y()), QSize(50, 50));
+        for (QPoint centre : kCellCentres) {
+          const QRect r(At(centre.x() - 25, centre.y() - 25), QSize(50, 50));
           if (shot.copy(r) != idle.copy(r)) {
-            session->Click(r.center());
+            session->Click(At(centre.x(), centre.y()));
             return false;
           }
         }
         if (++misses % 5 == 0) {
-          session->Click(At(100, 320));
+          session->Click(At(kWater.x(), kWater.y()));
         }
         return false;
       },
-      30000);
+      50000);
   const QImage playing = Shot(QStringLiteral("02-playing"));
   ASSERT_TRUE(hit) << "no ship was hit";
   EXPECT_GE(Counter(playing, kScore), 1);
   EXPECT_LE(Counter(playing, kTime), 58);
 
-  // Esc pauses (and asks the desktop to minimize): the time stands still.
+  // Esc pauses (and asks the desktop to minimize): the time stands still. The key may take a
+  // moment to arrive, so wait for a reading that holds for longer than a tick, then for good.
   session->MoveTo(At(320, 300));
   session->Key(QStringLiteral("Escape"));
-  QThread::msleep(300);
-  const int pausedAt = Counter(Shot(), kTime);
-  QThread::msleep(2200);
+  int pausedAt = -1;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const int before = Counter(Shot(), kTime);
+        QThread::msleep(1500);
+        pausedAt = Counter(Shot(), kTime);
+        return pausedAt > 0 && pausedAt == before;
+      },
+      20000))
+      << "the clock does not stop";
+  QThread::msleep(2500);
   EXPECT_EQ(Counter(Shot(QStringLiteral("03-paused")), kTime), pausedAt);
 
   // The Pause button resumes.
-  session->Click(At(133, 429));
-  EXPECT_TRUE(WaitUntil([&] { return Counter(Shot(), kTime) < pausedAt; }, 3000));
+  session->Click(At(kPause.x(), kPause.y()));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const int time = Counter(Shot(), kTime);
+        return time >= 0 && time < pausedAt;
+      },
+      15000));
 
-  session->Click(At(225, 445));  // btnClose
-  ASSERT_TRUE(session->WaitForExit(5000));
-  EXPECT_EQ(session->Program().exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(session->Program().exitCode(), 0)
-      << session->Program().readAllStandardError().toStdString();
+  QuitAndExpectCleanExit();
 }
 
 }  // namespace

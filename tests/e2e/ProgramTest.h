@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "tests/e2e/XSession.h"
+
+namespace zelkor::e2e {
+
+// Where a test keeps its screenshots: in the build tree, so they can be looked at after a run.
+QString ShotPath(const QString& name);
+
+// The two digits of a counter whose face lies at `face` on the screen, or -1 if unreadable.
+int CounterAt(const QImage& shot, QPoint face, const QString& list);
+
+// The lines of the program's standard error that are not known to be harmless notes of the
+// libraries it uses.
+QStringList UnexpectedErrorLines(const QByteArray& err);
+
+// The real program in a working directory of its own, on an X server of its own.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Starts the program in workDir and waits for its first frame; a fatal failure when it does
+  // not come. The variables are added to the session's environment.
+  void StartProgram(const QProcessEnvironment& extra = {}, const QStringList& arguments = {});
+  // Clicks btnPlay and waits for the clock to run; a fatal failure when it does not.
+  void PlayGame();
+  // Quits with btnClose and expects a clean exit with nothing unexpected on standard error.
+  void QuitAndExpectCleanExit();
+
+  // The whole screen, also saved under the name when one is given.
+  QImage Shot(const QString& name = {});
+  enum Which { kTime, kScore };
+  int Counter(const QImage& shot, Which which) const;
+  QPoint At(int x, int y) const { return origin + QPoint(x, y); }
+  // One xdotool call that clicks every point in turn, window-relative.
+  bool ClickAll(const std::vector<QPoint>& points);
+  // Gives the window the keyboard; there is no window manager to do it.
+  bool Focus(unsigned long window);
+
+  // Window-relative click points of the controls.
+  static constexpr QPoint kPlay{53, 401};
+  static constexpr QPoint kPause{133, 429};
+  static constexpr QPoint kClose{225, 445};
+  static constexpr QPoint kHighScore{417, 445};
+  static constexpr QPoint kWater{100, 320};
+  // The centres of the nine cells, Image1 to Image9.
+  static const std::vector<QPoint> kCellCentres;
+
+  std::unique_ptr<XSession> session;
+  QTemporaryDir workDir;
+  unsigned long window = 0;
+  QPoint origin;
+  QSize size;
+
+ private:
+  QString suppressions_;
+  QTemporaryDir runtimeDir_;
+};
+
+}  // namespace zelkor::e2e
