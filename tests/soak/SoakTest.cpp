@@ -16,9 +16,9 @@
 
 namespace {
 
-// The sounds are counted, not played: five hundred games would otherwise keep the sound card
-// busy for hours of game time.
-class CountingPlayer : public zelkor::audio::ShotPlayer {
+// The sounds go nowhere: five hundred games would keep the output busy for over eight hours of
+// game time. The load run is the one that plays them.
+class SilentPlayer : public zelkor::audio::ShotPlayer {
  public:
   void Play(zelkor::SoundKind) override {}
 };
@@ -44,8 +44,7 @@ bool Enters(const std::vector<ExpectedRow>& rows, int score) {
 // Five hundred whole games in one window on the virtual clock: every game ends, its shots are
 // the presses made, the table follows the results, and memory stays where it settled.
 TEST(Soak, FiveHundredGamesInOneWindow) {
-  // The sanitizer build plays fewer games so that the run stays within the test time-out.
-  const int games = zelkor::soak::kSanitized ? 150 : 500;
+  constexpr int kGames = 500;
   constexpr int kSampleEvery = 50;
 
   QTemporaryDir files;
@@ -53,7 +52,7 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
   zelkor::VirtualClock clock;
   zelkor::ui::MainEnvironment env = zelkor::soak::QuietEnvironment(files);
   env.Clock = &clock;
-  env.MakeShotPlayer = [] { return std::make_unique<CountingPlayer>(); };
+  env.MakeShotPlayer = [] { return std::make_unique<SilentPlayer>(); };
   std::string nextName;
   int namesAsked = 0;
   env.AskName = [&](QWidget*) {
@@ -77,9 +76,9 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
   const QPoint play = window->findChild<QWidget*>(QStringLiteral("btnPlay"))->geometry().center();
 
   std::vector<ExpectedRow> expected;
-  std::vector<long> residentKb;
+  std::vector<long> residentKb, heapKb;
   const auto started = std::chrono::steady_clock::now();
-  for (int game = 1; game <= games; ++game) {
+  for (int game = 1; game <= kGames; ++game) {
     SCOPED_TRACE(game);
     // Results from 0 to 22 hits, in an order that keeps the table changing.
     const int wanted = game * 7 % 23;
@@ -136,7 +135,10 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
     // What the window posted for later (repaints, deferred deletions) is done between games.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    if (game % kSampleEvery == 0) residentKb.push_back(zelkor::soak::ResidentKb());
+    if (game % kSampleEvery == 0) {
+      residentKb.push_back(zelkor::soak::ResidentKb());
+      heapKb.push_back(zelkor::soak::HeapKb());
+    }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -145,16 +147,27 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
   EXPECT_EQ(shownTopName, QString::fromStdString(expected.front().Name));
   ASSERT_EQ(expected.size(), static_cast<size_t>(zelkor::kHighScoreRows));
 
-  std::printf("%d games in %.1f s, %d names asked\nresident memory every %d games (MB):", games,
-              seconds, namesAsked, kSampleEvery);
-  for (long kb : residentKb) std::printf(" %.1f", static_cast<double>(kb) / 1024.0);
-  std::printf("\n");
-  // The first sample is taken once the caches, fonts and sanitizer quarantine have settled;
-  // a leak of a few kilobytes a game would pass it by far more than this over the run.
-  ASSERT_FALSE(residentKb.empty());
+  auto print = [](const char* what, const std::vector<long>& kb) {
+    std::printf("%s every %d games (MB):", what, kSampleEvery);
+    for (long k : kb) std::printf(" %.2f", static_cast<double>(k) / 1024.0);
+    std::printf("\n");
+  };
+  std::printf("%d games in %.1f s, %d names asked\n", kGames, seconds, namesAsked);
+  print("resident memory", residentKb);
+  print("heap in use", heapKb);
+  // The first samples are taken once the caches and fonts have settled; a leak of a few
+  // kilobytes a game would pass these bounds by far over the run.
+  auto growth = [](const std::vector<long>& kb) {
+    return *std::max_element(kb.begin(), kb.end()) - kb.front();
+  };
+  ASSERT_EQ(residentKb.size(), static_cast<size_t>(kGames / kSampleEvery));
   ASSERT_GT(residentKb.front(), 0);
-  const long highest = *std::max_element(residentKb.begin(), residentKb.end());
-  EXPECT_LT(highest - residentKb.front(), 8 * 1024) << "resident memory grew by more than 8 MB";
+  EXPECT_LT(growth(heapKb), 8 * 1024) << "the heap grew by more than 8 MB";
+  // Under the sanitizer resident memory climbs with its own bookkeeping; the heap figure above
+  // is the one that shows a leak there.
+  if (!zelkor::soak::kSanitized) {
+    EXPECT_LT(growth(residentKb), 8 * 1024) << "resident memory grew by more than 8 MB";
+  }
 
   // Closing writes the table as it ended.
   window->close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <malloc.h>
 #include <QDialog>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -104,17 +105,32 @@ inline Spread SpreadOf(const std::vector<double>& values) {
   return s;
 }
 
-// Whether this build runs under AddressSanitizer, which makes every game several times slower.
+}  // namespace zelkor::soak
+
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitized = true;
+#define ZELKOR_SOAK_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
+#define ZELKOR_SOAK_ASAN 1
 #endif
+#endif
+
+#ifdef ZELKOR_SOAK_ASAN
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own name for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace zelkor::soak {
+
+#ifdef ZELKOR_SOAK_ASAN
+// Whether this build runs under AddressSanitizer, whose resident memory grows by itself: freed
+// blocks wait in its quarantine and every new call stack that allocates is recorded.
+inline constexpr bool kSanitized = true;
+// Heap in use: what has been allocated and not freed, in kilobytes.
+inline long HeapKb() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
 #else
 inline constexpr bool kSanitized = false;
+inline long HeapKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 #endif
 
 }  // namespace zelkor::soak
