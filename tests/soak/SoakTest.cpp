@@ -80,8 +80,9 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
   const auto started = std::chrono::steady_clock::now();
   for (int game = 1; game <= kGames; ++game) {
     SCOPED_TRACE(game);
-    // Results from 0 to 22 hits, in an order that keeps the table changing.
-    const int wanted = game * 7 % 23;
+    // Results that wander over 23 values and climb through the run, so that new results keep
+    // entering the table and pushing rows out of it.
+    const int wanted = game * 7 % 23 + game / 10;
     nextName = "Sailor " + std::to_string(game);
     const int namesBefore = namesAsked;
 
@@ -101,7 +102,19 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
           shoot(zelkor::soak::CellCentre(*window, i));
         }
       }
-      if ((clock.Now() - gameStart) % 1500 == 0) {
+      const int64_t played = clock.Now() - gameStart;
+      if (game % 5 == 0 && played == 30 * 1000) {
+        // A pause half-way: a press meanwhile is no shot. The pause drops the part of a second
+        // that had passed, so the game lasts up to a second longer.
+        window->mnuPauseOrResumeClick();
+        ASSERT_TRUE(state.Paused);
+        const int shots = state.Shots;
+        zelkor::soak::ClickAt(*window, zelkor::soak::kWater);
+        EXPECT_EQ(state.Shots, shots);
+        window->mnuPauseOrResumeClick();
+        ASSERT_FALSE(state.Paused);
+      }
+      if (played % 1500 == 0) {
         shoot(zelkor::soak::kWater);
         // And a press on a cell whatever it shows: a hit, or a miss on an empty cell.
         shoot(zelkor::soak::CellCentre(*window,
@@ -110,7 +123,7 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
     }
     ASSERT_FALSE(state.Playing) << "the game never ended";
     EXPECT_GT(clock.Now() - gameStart, 59 * 1000);
-    EXPECT_LE(clock.Now() - gameStart, 59 * 1000 + 150);
+    EXPECT_LE(clock.Now() - gameStart, 59 * 1000 + 150 + (game % 5 == 0 ? 1000 : 0));
     EXPECT_EQ(state.Shots, sent);
     EXPECT_LE(state.Score, state.Shots);
 
@@ -155,14 +168,14 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
   std::printf("%d games in %.1f s, %d names asked\n", kGames, seconds, namesAsked);
   print("resident memory", residentKb);
   print("heap in use", heapKb);
-  // The first samples are taken once the caches and fonts have settled; a leak of a few
-  // kilobytes a game would pass these bounds by far over the run.
+  // The first samples are taken once the caches and fonts have settled, after fifty games.
   auto growth = [](const std::vector<long>& kb) {
     return *std::max_element(kb.begin(), kb.end()) - kb.front();
   };
   ASSERT_EQ(residentKb.size(), static_cast<size_t>(kGames / kSampleEvery));
   ASSERT_GT(residentKb.front(), 0);
-  EXPECT_LT(growth(heapKb), 8 * 1024) << "the heap grew by more than 8 MB";
+  // The heap figure is exact, so it gets the tighter bound: some 5 kB lost a game fails it.
+  EXPECT_LT(growth(heapKb), 2 * 1024) << "the heap grew by more than 2 MB";
   // Under the sanitizer resident memory climbs with its own bookkeeping; the heap figure above
   // is the one that shows a leak there.
   if (!zelkor::soak::kSanitized) {
