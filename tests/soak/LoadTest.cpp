@@ -84,9 +84,8 @@ TEST(Load, FiftyPressesASecondForAWholeGame) {
   std::vector<Steady::time_point> ticks;
   QObject::connect(tmrBoat, &zelkor::TTimer::Timer, [&ticks] { ticks.push_back(Steady::now()); });
 
-  std::vector<QPoint> cells;
-  for (int i = 0; i < zelkor::kCellCount; ++i)
-    cells.push_back(zelkor::soak::CellCentre(*window, i));
+  std::vector<QPoint> cells(zelkor::kCellCount);
+  for (int i = 0; i < zelkor::kCellCount; ++i) cells[i] = zelkor::soak::CellCentre(*window, i);
 
   zelkor::soak::ClickAt(
       *window, window->findChild<QWidget*>(QStringLiteral("btnPlay"))->geometry().center());

@@ -103,7 +103,7 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
         }
       }
       const int64_t played = clock.Now() - gameStart;
-      if (game % 5 == 0 && played == 30 * 1000) {
+      if (game % 5 == 0 && played == 30000) {
         // A pause half-way: a press meanwhile is no shot. The pause drops the part of a second
         // that had passed, so the game lasts up to a second longer.
         window->mnuPauseOrResumeClick();
