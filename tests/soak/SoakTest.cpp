@@ -44,7 +44,13 @@ bool Enters(const std::vector<ExpectedRow>& rows, int score) {
 // Five hundred whole games in one window on the virtual clock: every game ends, its shots are
 // the presses made, the table follows the results, and memory stays where it settled.
 TEST(Soak, FiveHundredGamesInOneWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer build runs several times slower; on a two-core machine running the other
+  // tests beside it, 500 games would come close to the test's time limit. 200 still show a leak.
+  constexpr int kGames = 200;
+#else
   constexpr int kGames = 500;
+#endif
   constexpr int kSampleEvery = 50;
 
   QTemporaryDir files;
