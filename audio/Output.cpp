@@ -14,6 +14,9 @@ std::mutex output_mutex;
 OutputState output_state = OutputState::NotTried;
 
 bool OpenLocked() {
+  // SDL would otherwise take over SIGINT and SIGTERM and turn them into events that no one
+  // reads, so the game could no longer be ended by a signal (a logout, a kill) once it plays.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return false;
   }

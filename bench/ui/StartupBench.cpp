@@ -5,6 +5,9 @@
 //                         the process's peak resident memory (counter peak_rss_MB)
 //   GameCpu               share of one core the game uses while a game runs (counter cpu_pct)
 //
+// The game runs as it is installed: in a working directory that holds its music file, so that
+// opening the music is part of what is timed. Audio goes to SDL's dummy driver.
+//
 // Goals: start-up at most 1.2 x the floor's, peak memory at most the floor's + 20 MB, and at
 // most 1 % of one core during a game. The summary after the table sets the figures against
 // them; nothing here fails on a missed goal.
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -41,6 +45,15 @@ using zelkor::e2e::XSession;
 XSession& Session() {
   static auto* session = new XSession();
   return *session;
+}
+
+// A fresh working directory; the game's holds its music, the floor's is empty.
+std::unique_ptr<QTemporaryDir> WorkDir(const std::string& program) {
+  auto dir = std::make_unique<QTemporaryDir>();
+  if (program == ZELKOR_PROGRAM) {
+    QFile::copy(QStringLiteral(ZELKOR_MUSIC_FILE), dir->filePath(QStringLiteral("midi.mid")));
+  }
+  return dir;
 }
 
 struct Child {
@@ -119,10 +132,10 @@ void FirstPaint(benchmark::State& state, const std::string& name, const std::str
     state.SkipWithError("Xvfb did not start");
     return;
   }
-  QTemporaryDir dir;
+  const auto dir = WorkDir(program);
   for (auto _ : state) {
     const auto start = Clock::now();
-    Child child = Spawn(program, dir.path().toStdString(), true);
+    Child child = Spawn(program, dir->path().toStdString(), true);
     if (child.Pid < 0) {
       state.SkipWithError("could not start the program");
       return;
@@ -170,9 +183,9 @@ void GameCpu(benchmark::State& state) {
     state.SkipWithError("Xvfb did not start");
     return;
   }
-  QTemporaryDir dir;
+  const auto dir = WorkDir(ZELKOR_PROGRAM);
   for (auto _ : state) {
-    Child child = Spawn(ZELKOR_PROGRAM, dir.path().toStdString(), false);
+    Child child = Spawn(ZELKOR_PROGRAM, dir->path().toStdString(), false);
     const unsigned long window = Session().FindWindow(QStringLiteral("=== ZELKOR ==="));
     const auto geometry = window ? Session().Geometry(window) : std::nullopt;
     if (!geometry) {
@@ -241,8 +254,8 @@ int main(int argc, char** argv) {
     if (!Session().Ok()) {
       break;
     }
-    QTemporaryDir dir;
-    Child child = Spawn(program, dir.path().toStdString(), true);
+    const auto dir = WorkDir(program);
+    Child child = Spawn(program, dir->path().toStdString(), true);
     if (child.Pid >= 0) {
       Reap(child);
     }
