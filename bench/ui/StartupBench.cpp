@@ -238,6 +238,14 @@ void Summary() {
               floorStart * 1e3, gameStart * 1e3, gameStart / floorStart);
   std::printf("  peak memory: floor %.1f MB, game %.1f MB, difference %+.1f MB (goal <= +20)\n",
               floorPeak, gamePeak, gamePeak - floorPeak);
+  // The machine may be busy with other work: the spread says how far to trust the medians.
+  for (const char* name : {"floor", "zelkor"}) {
+    const auto [fastest, slowest] =
+        std::minmax_element(samples[name].begin(), samples[name].end(),
+                            [](const Sample& a, const Sample& b) { return a.Seconds < b.Seconds; });
+    std::printf("  %s start-up spread: %.1f to %.1f ms\n", name, fastest->Seconds * 1e3,
+                slowest->Seconds * 1e3);
+  }
   if (gameCpuPercent >= 0) {
     std::printf("  CPU during a game: %.2f %% of one core (goal <= 1 %%)\n", gameCpuPercent);
   }
