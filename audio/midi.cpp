@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "audio/Output.h"
 #include "audio/Smf.h"
@@ -21,10 +23,17 @@ constexpr double kMusicGain = 0.4;
 // up the start.
 constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;
 
-// The open music. The mutex is shared by the user-interface thread and the audio callback;
-// neither takes the output's own lock while holding it.
+// Where the synthesizer is: its soundfont loads on a thread of its own, so that opening the
+// music does not hold up the first frame.
+enum class SynthState { Closed, Loading, Ready, Failed };
+
+// The open music. The mutex is shared by the user-interface thread, the loading thread and
+// the audio callback; none of them takes the output's own lock while holding it.
 struct Music {
   std::mutex mutex;
+  SynthState state = SynthState::Closed;
+  bool cancelled = false;     // closed while the soundfont was loading
+  bool play_pending = false;  // a play asked for while loading, to start once loaded
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
@@ -32,6 +41,7 @@ struct Music {
   MidiNotify notify;
   bool hooked = false;
   bool playing = false;  // a play is running and its end has not been reported yet
+  std::thread loader;    // only the user-interface thread starts and joins it
 };
 
 Music music;
@@ -109,65 +119,20 @@ QByteArray ReadPiece(const std::string& file) {
   return in.read(kMaxMidiFileSize);
 }
 
-bool LoadSoundfontLocked(const std::vector<std::string>& soundfonts) {
-  for (const std::string& path : soundfonts) {
-    if (fluid_is_soundfont(path.c_str()) &&
-        fluid_synth_sfload(music.synth, path.c_str(), 1) != FLUID_FAILED) {
-      return true;
-    }
-  }
-  return false;
+bool AnySoundfont(const std::vector<std::string>& soundfonts) {
+  // Reads only the file's header.
+  return std::any_of(soundfonts.begin(), soundfonts.end(),
+                     [](const std::string& path) { return fluid_is_soundfont(path.c_str()) != 0; });
 }
 
-bool CreateSynthLocked(const std::vector<std::string>& soundfonts) {
-  music.settings = new_fluid_settings();
-  if (music.settings == nullptr) {
-    return false;
-  }
-  fluid_settings_setnum(music.settings, "synth.sample-rate", kOutputRate);
-  fluid_settings_setnum(music.settings, "synth.gain", kMusicGain);
-  // Samples are read when an instrument is first chosen, so a large soundfont does not hold
-  // up the start.
-  fluid_settings_setint(music.settings, "synth.dynamic-sample-loading", 1);
-  music.synth = new_fluid_synth(music.settings);
-  return music.synth != nullptr && LoadSoundfontLocked(soundfonts);
-}
-
-}  // namespace
-
-bool MidiOpen(MidiNotify notify, const std::string& file) {
-  return MidiOpen(std::move(notify), file, SoundfontCandidates());
-}
-
-bool MidiOpen(MidiNotify notify, const std::string& file,
-              const std::vector<std::string>& soundfonts) {
-  MidiClose();
-  SilenceSynthLog();
-  music.notify = std::move(notify);
-  QByteArray piece = ReadPiece(file);
-  if (!IsPlayableMidiFile(piece) || !OpenAudioOutput()) {
-    return false;
-  }
-  {
-    std::lock_guard lock(music.mutex);
-    if (!CreateSynthLocked(soundfonts)) {
-      ReleaseLocked();
-      return false;
-    }
-    music.piece = std::move(piece);
-  }
-  Mix_HookMusic(RenderMusic, nullptr);
-  music.hooked = true;
-  return true;
-}
-
-bool MidiPlay() {
+bool Cancelled() {
   std::lock_guard lock(music.mutex);
-  if (music.synth == nullptr) {
-    return false;
-  }
-  // A fresh player for every play: it always starts at the first event, and no note of the
-  // previous play keeps sounding into it.
+  return music.cancelled;
+}
+
+// A fresh player for every play: it always starts at the first event, and no note of the
+// previous play keeps sounding into it.
+bool StartPlayLocked() {
   DeletePlayerLocked();
   music.playing = false;
   fluid_synth_system_reset(music.synth);
@@ -185,14 +150,108 @@ bool MidiPlay() {
   return true;
 }
 
-bool MidiStop() {
+// The loading thread: builds the synthesizer with the first soundfont that loads, then hands
+// it to the music and starts the play asked for meanwhile. A soundfont whose header looked
+// right but whose body does not load leaves the music silent: plays then answer false.
+void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& before_load) {
+  if (before_load) {
+    before_load();
+  }
+  fluid_settings_t* settings = Cancelled() ? nullptr : new_fluid_settings();
+  fluid_synth_t* synth = nullptr;
+  bool loaded = false;
+  if (settings != nullptr) {
+    fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
+    fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+    // Samples are read when an instrument is first chosen, so a large soundfont loads in a
+    // fraction of the time and memory.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    synth = new_fluid_synth(settings);
+  }
+  for (const std::string& path : soundfonts) {
+    if (synth == nullptr || Cancelled()) {
+      break;
+    }
+    if (fluid_is_soundfont(path.c_str()) &&
+        fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
+      loaded = true;
+      break;
+    }
+  }
   std::lock_guard lock(music.mutex);
-  if (music.synth == nullptr) {
+  if (!loaded || music.cancelled) {
+    if (synth != nullptr) {
+      delete_fluid_synth(synth);
+    }
+    if (settings != nullptr) {
+      delete_fluid_settings(settings);
+    }
+    music.state = SynthState::Failed;
+    music.play_pending = false;
+    return;
+  }
+  music.settings = settings;
+  music.synth = synth;
+  music.state = SynthState::Ready;
+  if (music.play_pending) {
+    music.play_pending = false;
+    StartPlayLocked();
+  }
+}
+
+}  // namespace
+
+bool MidiOpen(MidiNotify notify, const std::string& file) {
+  return MidiOpen(std::move(notify), file, SoundfontCandidates());
+}
+
+bool MidiOpen(MidiNotify notify, const std::string& file,
+              const std::vector<std::string>& soundfonts, MidiLoadHook before_load) {
+  MidiClose();
+  SilenceSynthLog();
+  music.notify = std::move(notify);
+  QByteArray piece = ReadPiece(file);
+  if (!IsPlayableMidiFile(piece) || !AnySoundfont(soundfonts) || !OpenAudioOutput()) {
     return false;
   }
+  {
+    std::lock_guard lock(music.mutex);
+    music.piece = std::move(piece);
+    music.state = SynthState::Loading;
+  }
+  music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
+  Mix_HookMusic(RenderMusic, nullptr);
+  music.hooked = true;
+  return true;
+}
+
+bool MidiPlay() {
+  std::lock_guard lock(music.mutex);
+  switch (music.state) {
+    case SynthState::Loading:
+      // Silence until the soundfont is in, then the piece from its beginning.
+      music.play_pending = true;
+      return true;
+    case SynthState::Ready:
+      return StartPlayLocked();
+    case SynthState::Closed:
+    case SynthState::Failed:
+      break;
+  }
+  return false;
+}
+
+bool MidiStop() {
+  std::lock_guard lock(music.mutex);
+  if (music.state == SynthState::Closed) {
+    return false;
+  }
+  music.play_pending = false;
   music.playing = false;
   DeletePlayerLocked();
-  fluid_synth_all_sounds_off(music.synth, -1);
+  if (music.synth != nullptr) {
+    fluid_synth_all_sounds_off(music.synth, -1);
+  }
   return true;
 }
 
@@ -202,8 +261,19 @@ bool MidiClose() {
     Mix_HookMusic(nullptr, nullptr);
     music.hooked = false;
   }
+  if (music.loader.joinable()) {
+    {
+      std::lock_guard lock(music.mutex);
+      music.cancelled = true;
+    }
+    // At most the one soundfont being read is still to wait for.
+    music.loader.join();
+  }
   std::lock_guard lock(music.mutex);
   ReleaseLocked();
+  music.state = SynthState::Closed;
+  music.cancelled = false;
+  music.play_pending = false;
   music.notify = nullptr;
   return true;
 }

@@ -5,6 +5,9 @@
 //                         the process's peak resident memory (counter peak_rss_MB)
 //   GameCpu               share of one core the game uses while a game runs (counter cpu_pct)
 //
+// The game runs as it is installed: in a working directory that holds its music file, so that
+// opening the music is part of what is timed. Audio goes to SDL's dummy driver.
+//
 // Goals: start-up at most 1.2 x the floor's, peak memory at most the floor's + 20 MB, and at
 // most 1 % of one core during a game. The summary after the table sets the figures against
 // them; nothing here fails on a missed goal.
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -41,6 +45,15 @@ using zelkor::e2e::XSession;
 XSession& Session() {
   static auto* session = new XSession();
   return *session;
+}
+
+// A fresh working directory; the game's holds its music, the floor's is empty.
+std::unique_ptr<QTemporaryDir> WorkDir(const std::string& program) {
+  auto dir = std::make_unique<QTemporaryDir>();
+  if (program == ZELKOR_PROGRAM) {
+    QFile::copy(QStringLiteral(ZELKOR_MUSIC_FILE), dir->filePath(QStringLiteral("midi.mid")));
+  }
+  return dir;
 }
 
 struct Child {
@@ -119,10 +132,10 @@ void FirstPaint(benchmark::State& state, const std::string& name, const std::str
     state.SkipWithError("Xvfb did not start");
     return;
   }
-  QTemporaryDir dir;
+  const auto dir = WorkDir(program);
   for (auto _ : state) {
     const auto start = Clock::now();
-    Child child = Spawn(program, dir.path().toStdString(), true);
+    Child child = Spawn(program, dir->path().toStdString(), true);
     if (child.Pid < 0) {
       state.SkipWithError("could not start the program");
       return;
@@ -170,9 +183,9 @@ void GameCpu(benchmark::State& state) {
     state.SkipWithError("Xvfb did not start");
     return;
   }
-  QTemporaryDir dir;
+  const auto dir = WorkDir(ZELKOR_PROGRAM);
   for (auto _ : state) {
-    Child child = Spawn(ZELKOR_PROGRAM, dir.path().toStdString(), false);
+    Child child = Spawn(ZELKOR_PROGRAM, dir->path().toStdString(), false);
     const unsigned long window = Session().FindWindow(QStringLiteral("=== ZELKOR ==="));
     const auto geometry = window ? Session().Geometry(window) : std::nullopt;
     if (!geometry) {
@@ -225,6 +238,14 @@ void Summary() {
               floorStart * 1e3, gameStart * 1e3, gameStart / floorStart);
   std::printf("  peak memory: floor %.1f MB, game %.1f MB, difference %+.1f MB (goal <= +20)\n",
               floorPeak, gamePeak, gamePeak - floorPeak);
+  // The machine may be busy with other work: the spread says how far to trust the medians.
+  for (const char* name : {"floor", "zelkor"}) {
+    const auto [fastest, slowest] =
+        std::minmax_element(samples[name].begin(), samples[name].end(),
+                            [](const Sample& a, const Sample& b) { return a.Seconds < b.Seconds; });
+    std::printf("  %s start-up spread: %.1f to %.1f ms\n", name, fastest->Seconds * 1e3,
+                slowest->Seconds * 1e3);
+  }
   if (gameCpuPercent >= 0) {
     std::printf("  CPU during a game: %.2f %% of one core (goal <= 1 %%)\n", gameCpuPercent);
   }
@@ -241,8 +262,8 @@ int main(int argc, char** argv) {
     if (!Session().Ok()) {
       break;
     }
-    QTemporaryDir dir;
-    Child child = Spawn(program, dir.path().toStdString(), true);
+    const auto dir = WorkDir(program);
+    Child child = Spawn(program, dir->path().toStdString(), true);
     if (child.Pid >= 0) {
       Reap(child);
     }

@@ -267,6 +267,114 @@ TEST_F(DiskOutput, MusicStaysWellBelowTheShotSounds) {
   EXPECT_LT(loudest, 32768.0 / 8);
 }
 
+// Holds the soundfont's load on its thread until the test lets it go.
+struct LoadGate {
+  std::binary_semaphore entered{0}, proceed{0};
+  MidiLoadHook Hook() {
+    return [this] {
+      entered.release();
+      // Bounded, so that a failed assertion cannot leave the close waiting for ever.
+      proceed.try_acquire_for(10s);
+    };
+  }
+};
+
+// Nothing but the synthesizer's dither, a step either way.
+bool Silent(const std::vector<int16_t>& out, size_t from, size_t to) {
+  return std::all_of(out.begin() + static_cast<std::ptrdiff_t>(std::min(from, out.size())),
+                     out.begin() + static_cast<std::ptrdiff_t>(std::min(to, out.size())),
+                     [](int16_t s) { return std::abs(s) <= 1; });
+}
+
+TEST_F(DiskOutput, PlayAskedForWhileTheSoundfontLoadsStartsOnceItHasLoaded) {
+  std::counting_semaphore<16> notices(0);
+  LoadGate gate;
+  const std::string piece =
+      WriteFile(".mid", MidiFile(Track().NoteOn(0, 64).NoteOff(kTicksPerSecond / 2, 64).End()));
+  ASSERT_TRUE(MidiOpen([&] { notices.release(); }, piece, SoundfontCandidates(), gate.Hook()));
+  ASSERT_TRUE(gate.entered.try_acquire_for(5s));
+  ASSERT_TRUE(MidiPlay()) << "the play is promised while the soundfont loads";
+  const size_t asked = FramesWritten();
+  ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > asked + Frames(0.2); }));
+  EXPECT_FALSE(notices.try_acquire()) << "no end before the play has started";
+  const size_t released = FramesWritten();
+  gate.proceed.release();
+
+  ASSERT_TRUE(notices.try_acquire_for(5s)) << "the play did not start once loaded";
+  const size_t ended = FramesWritten();
+  EXPECT_FALSE(notices.try_acquire());
+  const std::vector<int16_t> out = Written();
+  EXPECT_TRUE(Silent(out, 0, released)) << "silence while the soundfont loads";
+  // The whole half second of the piece played after the load, not what was left of it.
+  EXPECT_GE(ended - released, Frames(0.45));
+  EXPECT_GT(Rms(out, released, ended), 50);
+}
+
+TEST_F(DiskOutput, StopOrCloseWhileTheSoundfontLoads) {
+  const std::string piece = WriteFile(".mid", ShortPiece());
+  {
+    SCOPED_TRACE("stop: the play asked for never starts, a later one does");
+    std::counting_semaphore<16> notices(0);
+    LoadGate gate;
+    ASSERT_TRUE(MidiOpen([&] { notices.release(); }, piece, SoundfontCandidates(), gate.Hook()));
+    ASSERT_TRUE(gate.entered.try_acquire_for(5s));
+    ASSERT_TRUE(MidiPlay());
+    EXPECT_TRUE(MidiStop());
+    const size_t released = FramesWritten();
+    gate.proceed.release();
+    ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > released + Frames(0.6); }));
+    EXPECT_FALSE(notices.try_acquire());
+    EXPECT_TRUE(Silent(Written(), 0, FramesWritten()));
+    ASSERT_TRUE(MidiPlay());
+    EXPECT_TRUE(notices.try_acquire_for(5s));
+    EXPECT_TRUE(MidiClose());
+  }
+  {
+    SCOPED_TRACE("close: waits for the load and leaves nothing behind");
+    bool notified = false;
+    LoadGate gate;
+    ASSERT_TRUE(MidiOpen([&] { notified = true; }, piece, SoundfontCandidates(), gate.Hook()));
+    ASSERT_TRUE(gate.entered.try_acquire_for(5s));
+    ASSERT_TRUE(MidiPlay());
+    std::thread later([&] {
+      std::this_thread::sleep_for(100ms);
+      gate.proceed.release();
+    });
+    EXPECT_TRUE(MidiClose());
+    later.join();
+    EXPECT_FALSE(MidiPlay());
+    EXPECT_FALSE(MidiStop());
+    EXPECT_FALSE(notified);
+    // And it opens again afterwards.
+    std::binary_semaphore ended(0);
+    ASSERT_TRUE(MidiOpen([&] { ended.release(); }, piece));
+    ASSERT_TRUE(MidiPlay());
+    EXPECT_TRUE(ended.try_acquire_for(5s));
+  }
+}
+
+TEST_F(DiskOutput, SoundfontThatDoesNotLoadLeavesTheMusicSilent) {
+  // The header of a soundfont, and nothing a synthesizer could use behind it.
+  QByteArray broken = "RIFF";
+  broken += Le(64, 4) + "sfbk" + QByteArray(64, '\x7f');
+  const std::string soundfont = WriteFile(".sf2", broken);
+  bool notified = false;
+  LoadGate gate;
+  ASSERT_TRUE(MidiOpen([&] { notified = true; }, WriteFile(".mid", ShortPiece()), {soundfont},
+                       gate.Hook()));
+  ASSERT_TRUE(gate.entered.try_acquire_for(5s));
+  ASSERT_TRUE(MidiPlay());
+  gate.proceed.release();
+  // Once the load has failed, plays answer false; the open music stays harmless.
+  ASSERT_TRUE(WaitUntil([] { return !MidiPlay(); }));
+  const size_t failed = FramesWritten();
+  ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > failed + Frames(0.3); }));
+  EXPECT_TRUE(MidiStop());
+  EXPECT_TRUE(MidiClose());
+  EXPECT_FALSE(notified);
+  EXPECT_TRUE(Silent(Written(), 0, FramesWritten()));
+}
+
 TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   const std::string midi = WriteFile(".mid", ShortPiece());
   const std::string text = WriteFile(".txt", "not music\n");
