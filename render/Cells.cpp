@@ -312,6 +312,30 @@ void CopyCellRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fr
   CopyCellRowsPlain(to, toStride, from, fromStride);
 }
 
+// The sea under each cell, kept as a cell bitmap of its own: the sea never changes during a
+// game, and one compact block is copied far faster than 50 rows picked out of the 640-pixel-wide
+// sea. The blocks are those of the last sea restored from; its key changes whenever its pixels
+// do, and then they are taken anew.
+const QImage& BackgroundOf(const QImage& sea, QPoint topLeft) {
+  struct Background {
+    QPoint TopLeft;
+    QImage Block;
+  };
+  // More places than the nine cells only when something other than the window restores cells.
+  constexpr size_t kMostPlaces = 64;
+  thread_local qint64 seaKey = 0;
+  thread_local std::vector<Background> backgrounds;
+  if (seaKey != sea.cacheKey() || backgrounds.size() >= kMostPlaces) {
+    seaKey = sea.cacheKey();
+    backgrounds.clear();
+  }
+  for (const Background& background : backgrounds) {
+    if (background.TopLeft == topLeft) return background.Block;
+  }
+  backgrounds.push_back({topLeft, sea.copy(QRect(topLeft, QSize(kCellSide, kCellSide)))});
+  return backgrounds.back().Block;
+}
+
 bool IsCell(const QImage& image) {
   return image.format() == QImage::Format_BGR888 && image.width() == kCellSide &&
          image.height() == kCellSide;
@@ -331,9 +355,12 @@ void RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
     cell = PrepareCell(sea, topLeft);
     return;
   }
-  CopyCellRows(cell.bits(), cell.bytesPerLine(),
-               sea.constBits() + topLeft.y() * sea.bytesPerLine() + topLeft.x() * kBytesPerPixel,
-               sea.bytesPerLine());
+  const QImage& background = BackgroundOf(sea, topLeft);
+  if (background.bytesPerLine() == cell.bytesPerLine()) {
+    std::memcpy(cell.bits(), background.constBits(), static_cast<size_t>(background.sizeInBytes()));
+    return;
+  }
+  CopyCellRows(cell.bits(), cell.bytesPerLine(), background.constBits(), background.bytesPerLine());
 }
 
 std::vector<BlendPath> AvailableBlendPaths() {
