@@ -296,13 +296,19 @@ struct Avx2 {
 // Goes through the steps of one list for the rows of the rectangle.
 template <class V, bool kCopy, bool kKeep>
 inline void RunSteps(const BlendRect& rect, const StepList& list) {
-  const uint8_t* levels = rect.Table->Levels.data();
-  const ChunkStep* step = list.Steps.data() + list.FirstStep[rect.SrcY];
-  const ChunkStep* const end = list.Steps.data() + list.FirstStep[rect.SrcY + rect.Height];
+  // Held apart from rect, which every store of a byte could otherwise be changing.
+  uint8_t* const dstRows = rect.Dst;
+  const uint8_t* const srcRows = rect.Src;
+  const qsizetype dstStride = rect.DstStride;
+  const qsizetype srcStride = rect.SrcStride;
+  const int top = rect.SrcY;
+  const uint8_t* const levels = rect.Table->Levels.data();
+  const ChunkStep* step = list.Steps.data() + list.FirstStep[top];
+  const ChunkStep* const end = list.Steps.data() + list.FirstStep[top + rect.Height];
   for (; step != end; ++step) {
-    const int row = step->Row - rect.SrcY;
-    uint8_t* dst = rect.Dst + row * rect.DstStride + step->Column;
-    const uint8_t* src = rect.Src + row * rect.SrcStride + step->Column;
+    const qsizetype row = step->Row - top;
+    uint8_t* dst = dstRows + row * dstStride + step->Column;
+    const uint8_t* src = srcRows + row * srcStride + step->Column;
     if constexpr (kCopy) {
       V::CopyChunk(dst, src);
     } else if constexpr (kKeep) {
