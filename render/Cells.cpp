@@ -193,8 +193,7 @@ struct BlendRect {
   int Height;
 };
 
-// The plain rule a byte at a time, row by row: where no vector path exists, for rectangles
-// narrower than a chunk, and as the reference of the vector paths.
+// The plain rule a byte at a time, row by row, for rectangles narrower than a chunk.
 void BlendRowsBytewise(const BlendRect& rect) {
   const int rowBytes = rect.Width * kBytesPerPixel;
   uint8_t* dst = rect.Dst;
@@ -206,13 +205,29 @@ void BlendRowsBytewise(const BlendRect& rect) {
   }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
 // 32 bytes of all ones and then 32 of zeros: the 32 bytes from kKeepMasks + 32 - k keep the first
 // k bytes of a chunk.
 alignas(64) constexpr uint8_t kKeepMasks[64] = {
     255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
     255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 
+// The plain rule on chunks of 16 bytes, for processors without a vector path: the plan still
+// spares it the clear stretches of the mask.
+struct Scalar {
+  static constexpr int kChunk = 16;
+  static void CopyChunk(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, kChunk); }
+  static void BlendChunk(uint8_t* dst, const uint8_t* src, const uint8_t* level) {
+    for (int i = 0; i < kChunk; ++i) dst[i] = BlendByte(dst[i], src[i], level[i]);
+  }
+  static void BlendChunk(uint8_t* dst, const uint8_t* src, const uint8_t* level,
+                         const uint8_t* keep) {
+    for (int i = 0; i < kChunk; ++i) {
+      if (keep[i] == 0) dst[i] = BlendByte(dst[i], src[i], level[i]);
+    }
+  }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
 // The vector blends work on the magnitude |s - d| of whole chunks of colour bytes, widened to
 // 16-bit lanes for the product with a (at most 65025, so it never leaves them), and give the
 // quotient the sign of s - d afterwards, which truncates it toward zero.
@@ -293,6 +308,8 @@ struct Avx2 {
   }
 };
 
+#endif
+
 // Goes through the steps of one list for the rows of the rectangle.
 template <class V, bool kCopy, bool kKeep>
 inline void RunSteps(const BlendRect& rect, const StepList& list) {
@@ -331,6 +348,7 @@ inline void BlendRowsWith(const BlendRect& rect) {
   RunSteps<V, false, true>(rect, plan.Lasts);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"), flatten)) void BlendRowsAvx2(const BlendRect& rect) {
   BlendRowsWith<Avx2>(rect);
 }
@@ -347,7 +365,7 @@ void BlendRows(BlendPath path, const BlendRect& rect) {
       return;
 #endif
     default:
-      BlendRowsBytewise(rect);
+      BlendRowsWith<Scalar>(rect);
       return;
   }
 }
