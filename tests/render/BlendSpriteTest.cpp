@@ -211,6 +211,77 @@ TEST(BlendSprite, AgreesWithTheRuleForEveryWidthAndOffset) {
   });
 }
 
+// A mask drawn as the game's is: long clear, long opaque and soft stretches, a few lone opaque
+// and clear pixels, and rows that are clear throughout.
+QImage ShipMask(uint32_t seed) {
+  QImage mask = GreyMask(100, 100);
+  std::mt19937 random(seed);
+  for (int y = 0; y < 100; ++y) {
+    if (y % 50 > 42) continue;
+    for (int x = 0; x < 100;) {
+      const int length = 1 + static_cast<int>(random() % 30);
+      const auto pick = random() % 4;
+      for (int i = 0; i < length && x < 100; ++i, ++x) {
+        mask.scanLine(y)[x] = pick == 0 ? 0
+                              : pick == 1
+                                  ? 255
+                                  : static_cast<uint8_t>(random() % 3 == 0 ? 255 : random());
+      }
+    }
+  }
+  return mask;
+}
+
+QImage BlendedByTheRule(const QImage& src, const QImage& mask, const QImage& dst, int srcX,
+                        int srcY, int dstX, int dstY, int width, int height) {
+  QImage want = dst.copy();
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const int a = mask.pixelColor(srcX + c, srcY + r).red();
+      for (int b = 0; b < 3; ++b) {
+        *Byte(want, dstX + c, dstY + r, b) =
+            Expected(ByteAt(dst, dstX + c, dstY + r, b), ByteAt(src, srcX + c, srcY + r, b), a);
+      }
+    }
+  }
+  return want;
+}
+
+// Every quadrant at every height the game draws, and then rectangles of other columns and widths
+// through the same mask, in turn, so that what is worked out for one rectangle never leaks
+// into another.
+TEST(BlendSprite, AgreesWithTheRuleThroughShipShapedMasks) {
+  OnEveryPath([](auto blend) {
+    const QImage src = Noise(100, 100, 15);
+    const QImage sea = Noise(kCellSide, kCellSide, 16);
+    for (uint32_t seed : {17u, 18u, 19u}) {
+      const QImage mask = ShipMask(seed);
+      for (int round = 0; round < 2; ++round) {
+        for (int m = 0; m <= 3; ++m) {
+          for (int srcX : {0, 50}) {
+            for (int srcY : {0, 50}) {
+              QImage cell = sea.copy();
+              blend(src, mask, cell, srcX, srcY, 0, 10 * m, 50, 50 - 10 * m);
+              ASSERT_EQ(Bytes(cell), Bytes(BlendedByTheRule(src, mask, sea, srcX, srcY, 0, 10 * m,
+                                                            50, 50 - 10 * m)))
+                  << "seed " << seed << " m=" << m << " srcX " << srcX << " srcY " << srcY;
+            }
+          }
+        }
+        for (int width : {11, 12, 30, 37, 49}) {
+          for (int srcX : {0, 13, 100 - width}) {
+            QImage cell = sea.copy();
+            blend(src, mask, cell, srcX, 20, 50 - width, 3, width, 47);
+            ASSERT_EQ(Bytes(cell),
+                      Bytes(BlendedByTheRule(src, mask, sea, srcX, 20, 50 - width, 3, width, 47)))
+                << "seed " << seed << " width " << width << " srcX " << srcX;
+          }
+        }
+      }
+    }
+  });
+}
+
 // The four quadrants of a sheet at each height a ship shows with: the top Height rows of the
 // quadrant land in the bottom Height rows of the cell, and the rows above keep the sea.
 TEST(BlendSprite, PlacesTheTopRowsOfTheShipAtTheBottomOfTheCell) {

@@ -54,6 +54,35 @@ TEST(Cells, RestoreCellPutsTheSeaBackOverAShip) {
   EXPECT_EQ(cell.constBits(), before) << "the cell keeps its own bitmap";
 }
 
+// The sea under a cell is kept between restores; a sea whose pixels change, another sea, and
+// more places than the game has cells all still give the sea under the cell as it is now.
+TEST(Cells, RestoreCellFollowsTheSeaItIsGiven) {
+  QImage sea = Sea();
+  const QPoint topLeft(295, 300);
+  QImage cell = PrepareCell(sea, topLeft);
+  RestoreCell(sea, topLeft, cell);
+  ExpectSeaUnder(cell, sea, topLeft);
+
+  sea.setPixelColor(topLeft + QPoint(7, 9), QColor(1, 2, 3));
+  RestoreCell(sea, topLeft, cell);
+  ExpectSeaUnder(cell, sea, topLeft);
+
+  QImage other = Sea();
+  other.fill(QColor(40, 50, 60));
+  RestoreCell(other, topLeft, cell);
+  ExpectSeaUnder(cell, other, topLeft);
+  RestoreCell(sea, topLeft, cell);
+  ExpectSeaUnder(cell, sea, topLeft);
+
+  for (int i = 0; i < 100; ++i) {
+    const QPoint place(i * 5, i * 4);
+    RestoreCell(sea, place, cell);
+    ExpectSeaUnder(cell, sea, place);
+  }
+  RestoreCell(sea, topLeft, cell);
+  ExpectSeaUnder(cell, sea, topLeft);
+}
+
 // A cell that is not yet a cell bitmap, or a sea in another format, still ends up showing
 // exactly the sea under the cell.
 TEST(Cells, RestoreCellMakesAnyCellShowTheSea) {
