@@ -133,7 +133,7 @@ TEST_F(DiskOutput, MissCutsOffTheHitStillPlaying) {
   const std::vector<int16_t> miss = Tone(0.3, 330, 7000, 0.5);
   MixerShotPlayer player([&](const char* name) {
     const std::string n = name;
-    return n == "HIT" ? WaveFile(hit) : n == "MISS" ? WaveFile(miss) : QByteArray();
+    return n == "HIT" ? WaveFile(hit, kRate) : n == "MISS" ? WaveFile(miss, kRate) : QByteArray();
   });
   TsndThread worker(player);
 
@@ -166,7 +166,7 @@ TEST_F(DiskOutput, ShotSoundsWithoutAnOutputAreSkipped) {
   int asked = 0;
   MixerShotPlayer player([&](const char*) {
     ++asked;
-    return WaveFile(Tone(0.1, 440, 5000, 0));
+    return WaveFile(Tone(0.1, 440, 5000, 0), kRate);
   });
   player.Play(SoundKind::Hit);
   player.Play(SoundKind::Miss);
