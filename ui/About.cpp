@@ -71,7 +71,12 @@ TfcLabel* MakeOutlined(QWidget* parent, const char* name, const char* caption, i
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+QImage TfrmAbout::Picture() { return assets::LayoutPicture("TFRMABOUT", "imgAbout"); }
+
+TfrmAbout::TfrmAbout(QWidget* parent) : TfrmAbout(parent, Picture()) {}
+
+TfrmAbout::TfrmAbout(QWidget* parent, const QImage& picture)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName("frmAbout");
   setWindowTitle("About...");
   setModal(true);
@@ -81,7 +86,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
   imgAbout->setObjectName("imgAbout");
   imgAbout->setGeometry(0, 0, kWidth, kHeight);
   // Sized to its picture once it has one; without one it still covers the window.
-  imgAbout->SetPicture(assets::LayoutPicture("TFRMABOUT", "imgAbout"));
+  imgAbout->SetPicture(picture);
   imgAbout->SetAutoSize(true);
   connect(imgAbout, &TImage::Click, this, &TfrmAbout::imgAboutClick);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 
 #include <cstdint>
 
@@ -20,6 +21,11 @@ class TfrmAbout : public QDialog {
 
  public:
   explicit TfrmAbout(QWidget* parent = nullptr);
+  // With the card's picture decoded beforehand (Picture()), e.g. on another thread.
+  TfrmAbout(QWidget* parent, const QImage& picture);
+
+  // The card's background picture, as the constructor would load it. Safe on any thread.
+  static QImage Picture();
 
   // Chooses the flag once at start-up: the strip stored under the system's language number
   // when the program carries one, else no picture at all.

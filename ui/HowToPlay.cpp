@@ -55,7 +55,11 @@ QString RulesText() {
   return lines.join('\n');
 }
 
-TfrmHowToPlay::TfrmHowToPlay(QWidget* parent)
+QImage TfrmHowToPlay::Picture() { return assets::LayoutPicture("TFRMHOWTOPLAY", "Image1"); }
+
+TfrmHowToPlay::TfrmHowToPlay(QWidget* parent) : TfrmHowToPlay(parent, Picture()) {}
+
+TfrmHowToPlay::TfrmHowToPlay(QWidget* parent, const QImage& picture)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("frmHowToPlay");
   setWindowTitle("How to play...");
@@ -66,7 +70,7 @@ TfrmHowToPlay::TfrmHowToPlay(QWidget* parent)
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 0, 405, 265);
   // Sized to its picture once it has one; without one it still covers the window.
-  Image1->SetPicture(assets::LayoutPicture("TFRMHOWTOPLAY", "Image1"));
+  Image1->SetPicture(picture);
   Image1->SetAutoSize(true);
 
   btnClose = new TElSpeedButton(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -25,6 +26,11 @@ class TfrmHowToPlay : public QDialog {
 
  public:
   explicit TfrmHowToPlay(QWidget* parent = nullptr);
+  // With the window's sea picture decoded beforehand (Picture()), e.g. on another thread.
+  TfrmHowToPlay(QWidget* parent, const QImage& picture);
+
+  // The window's background picture, as the constructor would load it. Safe on any thread.
+  static QImage Picture();
 
   // Shows the window centred on the screen and returns when it has closed.
   int ShowModal();
