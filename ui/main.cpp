@@ -1,9 +1,11 @@
 // The program entry: the start-up sequence, the message loop and the end of the program.
 #include <fontconfig/fontconfig.h>
-#include <xcb/xcb.h>
 
 #include <future>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <QEvent>
 #include <QThread>
@@ -46,14 +48,79 @@ bool UsesX11() {
   return std::strcmp(platform, "xcb") == 0;
 }
 
-// Asked before the toolkit starts, since the toolkit aborts with a core dump when it finds no
-// display.
-bool DisplayReachable() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool reachable = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return reachable;
-}
+constexpr const char* kNoDisplay =
+    "zelkor: this game needs a graphical display (X11); none was found.\n";
+
+// The toolkit reports a display it cannot reach as a fatal error and aborts with a core dump.
+// Its own connection is the check: while the application object connects, the toolkit's
+// messages are held back; when the connection fails the player gets one plain sentence and
+// the program ends, otherwise the messages are passed on as they came. A second connection
+// of our own made before the toolkit's would cost the start-up a server round trip and, on a
+// server with no other client, a server reset.
+class DisplayCheck {
+ public:
+  DisplayCheck() { qInstallMessageHandler(&DisplayCheck::Hold); }
+  DisplayCheck(const DisplayCheck&) = delete;
+  DisplayCheck& operator=(const DisplayCheck&) = delete;
+  ~DisplayCheck() { Release(); }
+
+  // The toolkit is connected: its messages go their usual way again.
+  static void Release() {
+    // The usual handler first, so that a message that finds nothing held any more can be
+    // passed on without coming back here.
+    qInstallMessageHandler(nullptr);
+    std::vector<Held> held;
+    {
+      const std::lock_guard lock(mutex_);
+      holding_ = false;
+      held.swap(held_);
+    }
+    for (const Held& m : held) Pass(m);
+  }
+
+ private:
+  struct Held {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+  };
+
+  static void Pass(const Held& m) {
+    const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                     m.category.constData());
+    qt_message_output(m.type, context, m.text);
+  }
+
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    Held m{type, context.file, context.function, context.category, context.line, text};
+    if (type != QtFatalMsg) {
+      const std::lock_guard lock(mutex_);
+      if (holding_) {
+        noDisplay_ = noDisplay_ || text.contains(QLatin1String("could not connect to display"));
+        held_.push_back(std::move(m));
+        return;
+      }
+    } else {
+      bool noDisplay = false;
+      {
+        const std::lock_guard lock(mutex_);
+        noDisplay = noDisplay_;
+      }
+      if (noDisplay) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+      }
+      Release();
+    }
+    Pass(m);
+  }
+
+  static inline std::mutex mutex_;
+  static inline bool holding_ = true;
+  static inline bool noDisplay_ = false;
+  static inline std::vector<Held> held_;
+};
 
 // With ZELKOR_FIRST_PAINT_PROBE set, the program says "painted" on standard output as soon as
 // the main window has painted its first frame, and ends: the start-up benchmark times that.
@@ -89,21 +156,23 @@ int main(int argc, char** argv) {
     std::printf("Zelkor %s\n", kVersion);
     return 0;
   }
-  if (UsesX11() && !DisplayReachable()) {
-    std::fprintf(stderr, "zelkor: this game needs a graphical display (X11); none was found.\n");
-    return 1;
-  }
 
-  // Reading the font configuration and decoding the window's pictures are the slowest steps
-  // before the first frame; neither needs the display, so they run while the toolkit connects
-  // and loads its plugins.
+  // Reading the font configuration and decoding the windows' pictures are the slowest steps
+  // before the first frame; none needs the display, so they run while the display is checked
+  // and the toolkit connects and loads its plugins.
   // The first thread to use Qt's thread data becomes Qt's main thread: this one, before the
-  // helper starts.
+  // helpers start.
   QThread::currentThread();
   std::thread fonts([] { FcInit(); });
   std::future<zelkor::ui::MainPictures> pictures =
       std::async(std::launch::async, &zelkor::ui::MainPictures::Load);
+  std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
+  std::future<QImage> howToPlayPicture =
+      std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
+  std::optional<DisplayCheck> displayCheck;
+  if (UsesX11()) displayCheck.emplace();
   TApplication app(argc, argv);
+  displayCheck.reset();
   fonts.join();
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(kVersion));
@@ -118,9 +187,9 @@ int main(int argc, char** argv) {
   TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
   app.SetMainWindow(&frmMain);
   // The other three windows belong to the main window, so they stay above it and go with it.
-  auto* frmAbout = new zelkor::TfrmAbout(&frmMain);
+  auto* frmAbout = new zelkor::TfrmAbout(&frmMain, aboutPicture.get());
   auto* frmHighScores = new TfrmHighScores(&frmMain);
-  auto* frmHowToPlay = new zelkor::TfrmHowToPlay(&frmMain);
+  auto* frmHowToPlay = new zelkor::TfrmHowToPlay(&frmMain, howToPlayPicture.get());
   frmMain.SetWindows(frmAbout, frmHighScores, frmHowToPlay);
   app.SetTitle(QString::fromLatin1(kTitle));
   frmMain.setWindowTitle(app.Title());
