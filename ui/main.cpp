@@ -157,22 +157,25 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Reading the font configuration and decoding the windows' pictures are the slowest steps
-  // before the first frame; none needs the display, so they run while the display is checked
-  // and the toolkit connects and loads its plugins.
+  // Reading the font configuration is the slowest step before the first frame; it needs
+  // neither the display nor the toolkit, so it runs while the toolkit connects and loads its
+  // plugins.
   // The first thread to use Qt's thread data becomes Qt's main thread: this one, before the
-  // helpers start.
+  // helper starts.
   QThread::currentThread();
   std::thread fonts([] { FcInit(); });
+  std::optional<DisplayCheck> displayCheck;
+  if (UsesX11()) displayCheck.emplace();
+  TApplication app(argc, argv);
+  displayCheck.reset();
+  // The windows' pictures are decoded side by side while the icon is made. Not before the
+  // application object stands: building it rewrites the plugin paths that decoding reads,
+  // and a decoder reading them meanwhile crashes.
   std::future<zelkor::ui::MainPictures> pictures =
       std::async(std::launch::async, &zelkor::ui::MainPictures::Load);
   std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
   std::future<QImage> howToPlayPicture =
       std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
-  std::optional<DisplayCheck> displayCheck;
-  if (UsesX11()) displayCheck.emplace();
-  TApplication app(argc, argv);
-  displayCheck.reset();
   fonts.join();
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(kVersion));
