@@ -79,16 +79,7 @@ QImage MainPictures::Bitmap(const QString& name) const {
 
 }  // namespace zelkor::ui
 
-using zelkor::BrushFont;
-using zelkor::Clock;
-using zelkor::CursorSlot;
-using zelkor::FormCursor;
-using zelkor::SansSerifFont;
-using zelkor::StatLabel;
-using zelkor::TElSpeedButton;
-using zelkor::TfcImageForm;
-using zelkor::TfcLabel;
-using zelkor::TImage;
+namespace zelkor {
 
 namespace {
 
@@ -577,3 +568,5 @@ bool TfrmMain::IsHighScore() {
 void TfrmMain::AddHighScore() {
   // Asks for the player's name and shows the Best players window; filled in with the table.
 }
+
+}  // namespace zelkor

@@ -85,6 +85,7 @@ void PrepareAboutAnimation() {}
 using zelkor::CursorId;
 using zelkor::CursorSlot;
 using zelkor::TApplication;
+using zelkor::TfrmMain;
 
 int main(int argc, char** argv) {
   if (AskedForVersion(argc, argv)) {
