@@ -86,16 +86,7 @@ QImage MainPictures::Bitmap(const QString& name) const {
 
 }  // namespace zelkor::ui
 
-using zelkor::BrushFont;
-using zelkor::Clock;
-using zelkor::CursorSlot;
-using zelkor::FormCursor;
-using zelkor::SansSerifFont;
-using zelkor::StatLabel;
-using zelkor::TElSpeedButton;
-using zelkor::TfcImageForm;
-using zelkor::TfcLabel;
-using zelkor::TImage;
+namespace zelkor {
 
 namespace {
 
@@ -658,3 +649,5 @@ void TfrmMain::AddHighScore() {
                        game_.State().Score, game_.State().Shots);
   mnuHighscore->trigger();
 }
+
+}  // namespace zelkor

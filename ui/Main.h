@@ -88,18 +88,14 @@ class MainPictures {
 
 }  // namespace zelkor::ui
 
+namespace zelkor {
+
 // The game's main window: the shaped sea picture with the nine cells, the two counters, the
 // seven picture buttons, the title strip and its three pictures, the two pop-up menus and the
 // two clocks. It owns the game and shows what the game asks it to show; the game's rules live
 // in zelkor::Game.
 class TfrmMain : public QWidget, public zelkor::GameHooks {
   Q_OBJECT
-
-  using TElSpeedButton = zelkor::TElSpeedButton;
-  using TfcImageForm = zelkor::TfcImageForm;
-  using TfcLabel = zelkor::TfcLabel;
-  using TImage = zelkor::TImage;
-  using TTimer = zelkor::TTimer;
 
  public:
   explicit TfrmMain(
@@ -250,3 +246,5 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   QCursor crossCursor_;
   bool placed_ = false;
 };
+
+}  // namespace zelkor

@@ -150,6 +150,7 @@ class FirstPaintProbe : public QObject {
 using zelkor::CursorId;
 using zelkor::CursorSlot;
 using zelkor::TApplication;
+using zelkor::TfrmMain;
 
 int main(int argc, char** argv) {
   if (AskedForVersion(argc, argv)) {

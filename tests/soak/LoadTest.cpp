@@ -74,7 +74,7 @@ TEST(Load, FiftyPressesASecondForAWholeGame) {
   };
   std::vector<QString> shown;
   env.ShowModal = [&shown](QDialog& window) { shown.push_back(window.objectName()); };
-  std::unique_ptr<TfrmMain> window = zelkor::soak::OpenMainWindow(std::move(env));
+  std::unique_ptr<zelkor::TfrmMain> window = zelkor::soak::OpenMainWindow(std::move(env));
   ASSERT_NE(window, nullptr);
   ASSERT_NE(player, nullptr);
   const zelkor::GameState& state = window->Game().State();

@@ -76,7 +76,7 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
       shownTopName = top->text();
     }
   };
-  std::unique_ptr<TfrmMain> window = zelkor::soak::OpenMainWindow(std::move(env));
+  std::unique_ptr<zelkor::TfrmMain> window = zelkor::soak::OpenMainWindow(std::move(env));
   ASSERT_NE(window, nullptr);
   const zelkor::GameState& state = window->Game().State();
   const QPoint play = window->findChild<QWidget*>(QStringLiteral("btnPlay"))->geometry().center();

@@ -34,6 +34,7 @@ using zelkor::CursorSlot;
 using zelkor::TElSpeedButton;
 using zelkor::TfcImageForm;
 using zelkor::TfcLabel;
+using zelkor::TfrmMain;
 using zelkor::TImage;
 
 // What a pop-up menu looked like at the moment it was opened.
