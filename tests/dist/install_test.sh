@@ -34,7 +34,7 @@ man --warnings -l "$prefix/share/man/man6/zelkor.6.gz" 2>&1 >/dev/null | grep . 
 # Asked for its version only, the launcher answers and leaves the home folder alone.
 home=$scratch/home
 mkdir -p "$home"
-out=$(HOME=$home XDG_DATA_HOME= "$prefix/games/zelkor" --version) || fail "launcher exit status"
+out=$(HOME=$home XDG_DATA_HOME='' "$prefix/games/zelkor" --version) || fail "launcher exit status"
 [ "$out" = "Zelkor 1.00.0" ] || fail "launcher printed '$out'"
 [ -z "$(ls -A "$home")" ] || fail "--version wrote into the home folder: $(ls -A "$home")"
 

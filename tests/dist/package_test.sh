@@ -90,7 +90,7 @@ dpkg -x "$deb" "$out/root"
 # The unpacked launcher answers its version and writes nothing.
 home=$out/home
 mkdir -p "$home"
-[ "$(HOME=$home XDG_DATA_HOME= "$out/root/usr/games/zelkor" --version)" = "Zelkor $version" ] ||
+[ "$(HOME=$home XDG_DATA_HOME='' "$out/root/usr/games/zelkor" --version)" = "Zelkor $version" ] ||
   fail "unpacked launcher --version"
 [ -z "$(ls -A "$home")" ] || fail "--version wrote into the home folder"
 rmdir "$home"

@@ -71,7 +71,7 @@ expected_missing() { grep -vx -e cmake -e git "$LOGS/queried" | tr '\n' ' ' | se
 # As root: apt-get itself, as root, with exactly the missing packages.
 if [ "$(id -u)" -eq 0 ]; then
   run root ""
-  [ $status -eq 0 ] || fail "as root: status $status: $err"
+  [ "$status" -eq 0 ] || fail "as root: status $status: $err"
   [ ! -e "$LOGS/sudo" ] || fail "as root: sudo was used"
   grep -qx "0 update -qq" "$LOGS/apt-get" || fail "as root: no apt-get update"
   grep -qx "0 install -y -qq --no-install-recommends $(expected_missing)" "$LOGS/apt-get" ||
@@ -84,7 +84,7 @@ fi
 # A user without sudo, and one whom sudo refuses: the su command, and nothing installed.
 for extra in "" "$scratch/sudo-no:"; do
   run "$user" "$extra"
-  [ $status -ne 0 ] || fail "without sudo ($extra): the set-up went on"
+  [ "$status" -ne 0 ] || fail "without sudo ($extra): the set-up went on"
   [ ! -e "$LOGS/apt-get" ] || fail "without sudo ($extra): apt-get ran"
   command=$(printf '%s\n' "$err" | grep "su -c" | sed 's/^ *//') ||
     fail "without sudo ($extra): no su command in: $err"
@@ -96,7 +96,7 @@ done
 
 # A user whom sudo lets through: apt-get through sudo.
 run "$user" "$scratch/sudo-yes:"
-[ $status -eq 0 ] || fail "with sudo: status $status: $err"
+[ "$status" -eq 0 ] || fail "with sudo: status $status: $err"
 grep -qx -- "-v" "$LOGS/sudo" || fail "with sudo: sudo -v not asked"
 grep -q "install -y -qq --no-install-recommends $(expected_missing)\$" "$LOGS/apt-get" ||
   fail "with sudo: apt-get was asked for: $(cat "$LOGS/apt-get")"
