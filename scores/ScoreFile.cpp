@@ -126,8 +126,12 @@ std::optional<std::string> LinkTarget(std::string path) {
     std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
     const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
     if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::nullopt;
-    const std::string link(buffer.data(), static_cast<std::size_t>(n));
-    path = link.starts_with('/') ? link : DirectoryOf(path) + "/" + link;
+    const std::string_view link(buffer.data(), static_cast<std::size_t>(n));
+    if (link.starts_with('/')) {
+      path = link;
+    } else {
+      path = DirectoryOf(path).append("/").append(link);
+    }
   }
   return std::nullopt;  // a loop of links
 }
