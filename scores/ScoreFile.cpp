@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <random>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -79,6 +78,7 @@ struct Snapshot {
   uint64_t Links = 0;
   uid_t Owner = 0;
   gid_t Group = 0;
+  mode_t Mode = 0;
 };
 
 Snapshot ReadSnapshot(const std::string& path) {
@@ -115,6 +115,7 @@ Snapshot ReadSnapshot(const std::string& path) {
   seen.Links = st.st_nlink;
   seen.Owner = st.st_uid;
   seen.Group = st.st_gid;
+  seen.Mode = st.st_mode;
   return seen;
 }
 
@@ -189,9 +190,9 @@ class FolderLock {
   Descriptor fd_;  // closing it releases the lock
 };
 
-// The random part of a temporary file's name as mkstemp and QSaveFile make it: six letters and
-// digits of at least two kinds. Names that a person gives a copy ("backup", "Backup", "BACKUP",
-// "181226") are not of that form.
+// The random part of a temporary file's name as mkstemp and this file make it: six letters
+// and digits of at least two kinds. Names that a person gives a copy ("backup", "Backup",
+// "BACKUP", "181226") are not of that form.
 bool IsRandomPart(std::string_view part) {
   if (part.size() != 6) return false;
   bool lower = false;
@@ -270,28 +271,77 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes, const Snaps
   return fd.Close();
 }
 
-// The new text goes to a temporary file beside the target (an unnamed one where the file
-// system has them), reaches the disk and is renamed over the target. QSaveFile does that and
-// gives the new file the old one's permissions; its owner and group are kept where the
-// system lets this user give them.
-bool ReplaceFile(const std::string& path, std::string_view bytes, const Snapshot& old) {
-  QSaveFile out(QFile::decodeName(path.c_str()));
-  // Unbuffered: every write reaches the temporary file at once, so that a failed one is seen.
-  // A buffered write that fails only when commit() flushes it is not noticed by this Qt, which
-  // would put a cut file in place of the old one.
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (old.State.Type == ScoreFile::State::Kind::Regular &&
-      ::fchown(out.handle(), old.Owner, old.Group) != 0) {
-    ::fchown(out.handle(), static_cast<uid_t>(-1), old.Group);
+// The mode a new file gets: the usual one for the user's umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A name "<path>.XXXXXX" that nothing has yet, for linking an unnamed file into the folder.
+std::string FreshTemporaryName(const std::string& path) {
+  static constexpr std::string_view kChars =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kChars.size() - 1);
+  for (;;) {
+    std::string name = path + ".";
+    for (int i = 0; i < 6; ++i) name += kChars[pick(random)];
+    struct stat st {};
+    if (IsRandomPart(std::string_view(name).substr(path.size() + 1)) &&
+        ::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
+      return name;
+    }
   }
-  if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    out.cancelWriting();
+}
+
+enum class Replaced : uint8_t { Done, Failed, TryNamed };
+
+// One attempt at replacing the file: the new text goes to a temporary file beside the target,
+// with the old file's permissions, owner and group (as far as the system lets this user give
+// them), reaches the disk and is renamed over the target. With `unnamed` the temporary file
+// has no name until it is whole, so that a save that is killed leaves nothing behind; file
+// systems without unnamed files get a named one.
+Replaced TryReplace(const std::string& path, std::string_view bytes, const Snapshot& old,
+                    bool unnamed) {
+  const std::string folder = DirectoryOf(path);
+  std::string temp = unnamed ? std::string() : path + ".XXXXXX";
+  Descriptor fd(unnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
+                        : ::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    // A file system without unnamed files answers that it does not know the flag.
+    const bool unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+    temp.clear();  // mkostemp made nothing
+    return unnamed && unsupported ? Replaced::TryNamed : Replaced::Failed;
   }
-  if (!out.commit()) return false;
+  const bool exists = old.State.Type == ScoreFile::State::Kind::Regular;
+  if (exists && ::fchown(fd.get(), old.Owner, old.Group) != 0) {
+    ::fchown(fd.get(), static_cast<uid_t>(-1), old.Group);
+  }
+  bool ok = ::fchmod(fd.get(), exists ? old.Mode & 07777 : NewFileMode()) == 0 &&
+            WriteAllAt(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  if (ok && unnamed) {
+    temp = FreshTemporaryName(path);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      // Without /proc the unnamed file cannot be given a name.
+      return errno == ENOENT ? Replaced::TryNamed : Replaced::Failed;
+    }
+  }
+  ok = fd.Close() && ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    return Replaced::Failed;
+  }
   // The rename itself reaches the disk with the folder.
-  SyncFolder(DirectoryOf(path));
-  return true;
+  SyncFolder(folder);
+  return Replaced::Done;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, const Snapshot& old) {
+  Replaced result = TryReplace(path, bytes, old, true);
+  if (result == Replaced::TryNamed) result = TryReplace(path, bytes, old, false);
+  return result == Replaced::Done;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -287,8 +288,11 @@ class OnAFileSystem : public testing::TestWithParam<FileCase> {
     }
   }
   void TearDown() override {
-    // A folder a case made read-only is emptied by its owner.
+    // A folder a case made read-only is emptied by its owner. Names that are not UTF-8 are
+    // beyond QTemporaryDir, so the folder goes byte by byte.
     ::chmod(scratch_.Path("game").c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_.Root, ignored);
   }
 
   QTemporaryDir dir_;
@@ -321,149 +325,142 @@ TEST_P(OnAFileSystem, ReadsSavesAndLeavesTheFiles) {
   for (const auto& [path, state] : c.Disk) EXPECT_EQ(r.Seen.Disk.at(path), state) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OnAFileSystem,
-                         testing::
-                             Values(FileCase{"RegularFile",
-                                             Setting::AsIs,
-                                             [](const Scratch& s) {
-                                               Put(s.Path("game/zelkor.ini"), kOldFile, 0640);
-                                             },
-                                             nullptr,
-                                             "Old 5",
-                                             "saved",
-                                             {{"game", "folder: zelkor.ini"},
-                                              {"game/zelkor.ini",
-                                               File("640", 1, FileOf({kNew, kOld}))}}},
-                                    FileCase{"NoFile",
-                                             Setting::AsIs,
-                                             [](const Scratch&) {},
-                                             nullptr,
-                                             "-------- ---",
-                                             "saved",
-                                             {{"game/zelkor.ini", File("644", 1, FileOf({kNew}))}}},
-                                    FileCase{"Directory",
-                                             Setting::AsIs,
-                                             [](const Scratch& s) {
-                                               ::mkdir(s.Path("game/zelkor.ini").c_str(), 0755);
-                                               Put(s.Path("game/zelkor.ini/inside"), "x");
-                                             },
-                                             nullptr,
-                                             "-------- ---",
-                                             kRefused,
-                                             {{"game", "folder: zelkor.ini"},
-                                              {"game/zelkor.ini", "folder: inside"},
-                                              {"game/zelkor.ini/inside", File("644", 1, "x")}}},
-                                    FileCase{"Pipe",
-                                             Setting::AsIs,
-                                             [](const Scratch& s) {
-                                               ::mkfifo(s.Path("game/zelkor.ini").c_str(), 0644);
-                                             },
-                                             nullptr,
-                                             "-------- ---",
-                                             kRefused,
-                                             {{"game", "folder: zelkor.ini"},
-                                              {"game/zelkor.ini", "pipe"}}},
-                                    FileCase{
-                                        "LinkToAFileInAnotherFolder",
-                                        Setting::AsIs,
-                                        [](const Scratch& s) {
-                                          Put(s.Path("other/real.ini"), kOldFile, 0600);
-                                          ::symlink("../other/real.ini",
-                                                    s.Path("game/zelkor.ini").c_str());
-                                        },
-                                        nullptr,
-                                        "Old 5",
-                                        "saved",
-                                        {{"game", "folder: zelkor.ini"},
-                                         {"game/zelkor.ini", "link to ../other/real.ini"},
-                                         {"other", "folder: real.ini"},
-                                         {"other/real.ini", File("600", 1, FileOf({kNew, kOld}))}}},
-                                    FileCase{"DanglingLink",
-                                             Setting::AsIs,
-                                             [](const Scratch& s) {
-                                               ::symlink("../other/later.ini",
-                                                         s.Path("game/zelkor.ini").c_str());
-                                             },
-                                             nullptr,
-                                             "-------- ---",
-                                             "saved",
-                                             {{"game/zelkor.ini", "link to ../other/later.ini"},
-                                              {"other/later.ini", File("644", 1, FileOf({kNew}))}}},
-                                    FileCase{
-                                        "HardLink",
-                                        Setting::AsIs,
-                                        [](const Scratch& s) {
-                                          Put(s.Path("other/twin.ini"), kOldFile, 0640);
-                                          ::link(s.Path("other/twin.ini").c_str(),
-                                                 s.Path("game/zelkor.ini").c_str());
-                                        },
-                                        nullptr,
-                                        "Old 5",
-                                        "saved",
-                                        {{"game", "folder: zelkor.ini"},
-                                         {"game/zelkor.ini", File("640", 2, FileOf({kNew, kOld}))},
-                                         {"other/twin.ini", File("640", 2, FileOf({kNew, kOld}))}}},
-                                    FileCase{"WriteProtectedFileOfAnotherUser",
-                                             Setting::Player,
-                                             [](const Scratch& s) {
-                                               GiveToThePlayer(s.Path("game"));
-                                               Put(s.Path("game/zelkor.ini"), kOldFile, 0444);
-                                             },
-                                             nullptr,
-                                             "Old 5",
-                                             kRefused,
-                                             {{"game", "folder: zelkor.ini"},
-                                              {"game/zelkor.ini", File("444", 1, kOldFile)}}},
-                                    FileCase{"ReadOnlyFolder",
-                                             Setting::Player,
-                                             [](const Scratch& s) {
-                                               Put(s.Path("game/zelkor.ini"), kOldFile, 0666);
-                                               ::chmod(s.Path("game").c_str(), 0555);
-                                             },
-                                             nullptr,
-                                             "Old 5",
-                                             kRefused,
-                                             {{"game", "folder: zelkor.ini"},
-                                              {"game/zelkor.ini", File("666", 1, kOldFile)}}},
-                                    FileCase{"FullFileSystem",
-                                             Setting::SmallFileSystem,
-                                             [](const Scratch& s) {
-                                               Put(s.Path("game/zelkor.ini"), kOldFile);
-                                               FillTheFileSystem(s.Path("game/filler"));
-                                             },
-                                             nullptr,
-                                             "Old 5",
-                                             kRefused,
-                                             {{"game", "folder: filler zelkor.ini"},
-                                              {"game/zelkor.ini", File("644", 1, kOldFile)}}},
-                                    FileCase{
-                                        "AnotherCopySavedMeanwhile",
-                                        Setting::AsIs,
-                                        [](const Scratch& s) {
-                                          Put(s.Path("game/zelkor.ini"), kOldFile);
-                                        },
-                                        AnotherCopySaves,
-                                        "Old 5",
-                                        "saved",
-                                        // The other copy's equal score came first and stays above.
-                                        {{"game", "folder: zelkor.ini"},
-                                         {"game/zelkor.ini",
-                                          File("644", 1, FileOf({kOther, kNew, kOld}))}}},
-                                    FileCase{"StaleTemporaryFile",
-                                             Setting::AsIs,
-                                             [](const Scratch& s) {
-                                               Put(s.Path("game/zelkor.ini"), kOldFile);
-                                               Put(s.Path("game/zelkor.ini.k3Xq9Z"),
-                                                   "[0]\r\nName=Ha", 0600);
-                                               Put(s.Path("game/zelkor.ini.backup"), "mine");
-                                             },
-                                             nullptr,
-                                             "Old 5",
-                                             "saved",
-                                             {{"game", "folder: zelkor.ini zelkor.ini.backup"},
-                                              {"game/zelkor.ini",
-                                               File("644", 1, FileOf({kNew, kOld}))},
-                                              {"game/zelkor.ini.backup", File("644", 1, "mine")}}}),
+// Every case: what it makes, what the game shows, what the save says and what is on disk after.
+const FileCase kCases[] = {
+    {"RegularFile",
+     Setting::AsIs,
+     [](const Scratch& s) { Put(s.Path("game/zelkor.ini"), kOldFile, 0640); },
+     nullptr,
+     "Old 5",
+     "saved",
+     {{"game", "folder: zelkor.ini"}, {"game/zelkor.ini", File("640", 1, FileOf({kNew, kOld}))}}},
+    {"NoFile",
+     Setting::AsIs,
+     [](const Scratch&) {},
+     nullptr,
+     "-------- ---",
+     "saved",
+     {{"game/zelkor.ini", File("644", 1, FileOf({kNew}))}}},
+    {"Directory",
+     Setting::AsIs,
+     [](const Scratch& s) {
+       ::mkdir(s.Path("game/zelkor.ini").c_str(), 0755);
+       Put(s.Path("game/zelkor.ini/inside"), "x");
+     },
+     nullptr,
+     "-------- ---",
+     kRefused,
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", "folder: inside"},
+      {"game/zelkor.ini/inside", File("644", 1, "x")}}},
+    {"Pipe",
+     Setting::AsIs,
+     [](const Scratch& s) { ::mkfifo(s.Path("game/zelkor.ini").c_str(), 0644); },
+     nullptr,
+     "-------- ---",
+     kRefused,
+     {{"game", "folder: zelkor.ini"}, {"game/zelkor.ini", "pipe"}}},
+    {"LinkToAFileInAnotherFolder",
+     Setting::AsIs,
+     [](const Scratch& s) {
+       Put(s.Path("other/real.ini"), kOldFile, 0600);
+       ::symlink("../other/real.ini", s.Path("game/zelkor.ini").c_str());
+     },
+     nullptr,
+     "Old 5",
+     "saved",
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", "link to ../other/real.ini"},
+      {"other", "folder: real.ini"},
+      {"other/real.ini", File("600", 1, FileOf({kNew, kOld}))}}},
+    // File names are bytes: a folder named in Windows-1252 is no obstacle.
+    {"LinkIntoAFolderNamedInWindows1252",
+     Setting::AsIs,
+     [](const Scratch& s) {
+       ::mkdir(s.Path("other/J\xF6rg").c_str(), 0755);
+       Put(s.Path("other/J\xF6rg/real.ini"), kOldFile);
+       ::symlink("../other/J\xF6rg/real.ini", s.Path("game/zelkor.ini").c_str());
+     },
+     nullptr,
+     "Old 5",
+     "saved",
+     {{"other/J\xF6rg", "folder: real.ini"},
+      {"other/J\xF6rg/real.ini", File("644", 1, FileOf({kNew, kOld}))}}},
+    {"DanglingLink",
+     Setting::AsIs,
+     [](const Scratch& s) { ::symlink("../other/later.ini", s.Path("game/zelkor.ini").c_str()); },
+     nullptr,
+     "-------- ---",
+     "saved",
+     {{"game/zelkor.ini", "link to ../other/later.ini"},
+      {"other/later.ini", File("644", 1, FileOf({kNew}))}}},
+    {"HardLink",
+     Setting::AsIs,
+     [](const Scratch& s) {
+       Put(s.Path("other/twin.ini"), kOldFile, 0640);
+       ::link(s.Path("other/twin.ini").c_str(), s.Path("game/zelkor.ini").c_str());
+     },
+     nullptr,
+     "Old 5",
+     "saved",
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", File("640", 2, FileOf({kNew, kOld}))},
+      {"other/twin.ini", File("640", 2, FileOf({kNew, kOld}))}}},
+    {"WriteProtectedFileOfAnotherUser",
+     Setting::Player,
+     [](const Scratch& s) {
+       GiveToThePlayer(s.Path("game"));
+       Put(s.Path("game/zelkor.ini"), kOldFile, 0444);
+     },
+     nullptr,
+     "Old 5",
+     kRefused,
+     {{"game", "folder: zelkor.ini"}, {"game/zelkor.ini", File("444", 1, kOldFile)}}},
+    {"ReadOnlyFolder",
+     Setting::Player,
+     [](const Scratch& s) {
+       Put(s.Path("game/zelkor.ini"), kOldFile, 0666);
+       ::chmod(s.Path("game").c_str(), 0555);
+     },
+     nullptr,
+     "Old 5",
+     kRefused,
+     {{"game", "folder: zelkor.ini"}, {"game/zelkor.ini", File("666", 1, kOldFile)}}},
+    {"FullFileSystem",
+     Setting::SmallFileSystem,
+     [](const Scratch& s) {
+       Put(s.Path("game/zelkor.ini"), kOldFile);
+       FillTheFileSystem(s.Path("game/filler"));
+     },
+     nullptr,
+     "Old 5",
+     kRefused,
+     {{"game", "folder: filler zelkor.ini"}, {"game/zelkor.ini", File("644", 1, kOldFile)}}},
+    // The other copy's equal score came first and stays above.
+    {"AnotherCopySavedMeanwhile",
+     Setting::AsIs,
+     [](const Scratch& s) { Put(s.Path("game/zelkor.ini"), kOldFile); },
+     AnotherCopySaves,
+     "Old 5",
+     "saved",
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", File("644", 1, FileOf({kOther, kNew, kOld}))}}},
+    {"StaleTemporaryFile",
+     Setting::AsIs,
+     [](const Scratch& s) {
+       Put(s.Path("game/zelkor.ini"), kOldFile);
+       Put(s.Path("game/zelkor.ini.k3Xq9Z"), "[0]\r\nName=Ha", 0600);
+       Put(s.Path("game/zelkor.ini.backup"), "mine");
+     },
+     nullptr,
+     "Old 5",
+     "saved",
+     {{"game", "folder: zelkor.ini zelkor.ini.backup"},
+      {"game/zelkor.ini", File("644", 1, FileOf({kNew, kOld}))},
+      {"game/zelkor.ini.backup", File("644", 1, "mine")}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnAFileSystem, testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.Name; });
 
 // A logout or a kill while the file is being written: the program still ends by the signal,
