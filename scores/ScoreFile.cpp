@@ -279,20 +279,23 @@ mode_t NewFileMode() {
 }
 
 // A name "<path>.XXXXXX" that nothing has yet, for linking an unnamed file into the folder.
+// Should every try be taken, the link fails on the last one and the save with it.
 std::string FreshTemporaryName(const std::string& path) {
   static constexpr std::string_view kChars =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, kChars.size() - 1);
-  for (;;) {
-    std::string name = path + ".";
+  std::string name;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = path + ".";
     for (int i = 0; i < 6; ++i) name += kChars[pick(random)];
     struct stat st {};
     if (IsRandomPart(std::string_view(name).substr(path.size() + 1)) &&
         ::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
-      return name;
+      break;
     }
   }
+  return name;
 }
 
 enum class Replaced : uint8_t { Done, Failed, TryNamed };
