@@ -452,6 +452,41 @@ TEST(BlendSprite, ClipsRectanglesToTheBitmaps) {
   }
 }
 
+// Rows of more than 65 535 colour bytes, and sheets of more than 65 535 rows: every position
+// within them is reached, on every path.
+TEST(BlendSprite, ReachesEveryByteOfVeryWideAndVeryTallBitmaps) {
+  struct Case {
+    const char* name;
+    int sheetWidth, sheetHeight, srcX, srcY, width, height;
+  };
+  const Case cases[] = {
+      {"rows of 66 000 colour bytes", 22000, 3, 0, 0, 22000, 3},
+      {"from column 21 900 of a wider sheet", 22500, 2, 21900, 0, 600, 2},
+      {"rows past row 65 535", 12, 70000, 0, 65000, 12, 5000},
+      {"from the last 16-bit row on", 40, 66000, 5, 65535, 35, 465},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage src = Noise(c.sheetWidth, c.sheetHeight, 21);
+    const QImage mask = MaskLevels(c.sheetWidth, c.sheetHeight, 22);
+    const QImage sea = Noise(c.width, c.height, 23);
+    OnEveryPath([&](auto blend) {
+      QImage cell = sea.copy();
+      blend(src, mask, cell, c.srcX, c.srcY, 0, 0, c.width, c.height);
+      for (int y = 0; y < c.height; ++y) {
+        const uchar* got = cell.constScanLine(y);
+        const uchar* was = sea.constScanLine(y);
+        const uchar* from = src.constScanLine(c.srcY + y) + c.srcX * 3;
+        const uchar* level = mask.constScanLine(c.srcY + y) + c.srcX;
+        for (int i = 0; i < c.width * 3; ++i) {
+          ASSERT_EQ(got[i], Expected(was[i], from[i], level[i / 3]))
+              << "row " << y << " byte " << i;
+        }
+      }
+    });
+  }
+}
+
 TEST(BlendSprite, DrawsNothingIntoABitmapOfAnotherFormat) {
   const QImage src = Noise(50, 50, 13);
   QImage mask = GreyMask(50, 50);
