@@ -1,9 +1,10 @@
 #include "platform/OutlinedLabel.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <initializer_list>
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -16,17 +17,36 @@ namespace zelkor {
 
 namespace {
 
-QFont FirstInstalled(std::initializer_list<const char*> families, QFont::StyleHint fallback,
-                     int pixelHeight) {
-  const QStringList installed = QFontDatabase::families();
+// Whether the system has a face of the family, asked of fontconfig itself: the toolkit's list of
+// families is filled by reading every face the system has, which on a desktop with thousands of
+// them takes longer than the whole rest of the start-up.
+bool Installed(const char* family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  bool found = false;
+  if (pattern != nullptr && objects != nullptr &&
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family))) {
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    found = fonts != nullptr && fonts->nfont > 0;
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+  }
+  if (objects != nullptr) FcObjectSetDestroy(objects);
+  if (pattern != nullptr) FcPatternDestroy(pattern);
+  return found;
+}
+
+// The first of the families that is installed, or an empty name.
+QString FirstInstalled(std::initializer_list<const char*> families) {
+  for (const char* family : families) {
+    if (Installed(family)) return QString::fromLatin1(family);
+  }
+  return {};
+}
+
+QFont FontOf(const QString& family, QFont::StyleHint fallback, int pixelHeight) {
   QFont font;
   font.setStyleHint(fallback);
-  for (const char* family : families) {
-    if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive)) {
-      font.setFamily(QString::fromLatin1(family));
-      break;
-    }
-  }
+  if (!family.isEmpty()) font.setFamily(family);
   font.setPixelSize(pixelHeight);
   return font;
 }
@@ -34,12 +54,15 @@ QFont FirstInstalled(std::initializer_list<const char*> families, QFont::StyleHi
 }  // namespace
 
 QFont BrushFont(int pixelHeight) {
-  return FirstInstalled({"BrushType", "Kaushan Script", "Liberation Sans", "DejaVu Sans"},
-                        QFont::Cursive, pixelHeight);
+  // Looked up once: the faces a system has do not change while the game runs.
+  static const QString family =
+      FirstInstalled({"BrushType", "Kaushan Script", "Liberation Sans", "DejaVu Sans"});
+  return FontOf(family, QFont::Cursive, pixelHeight);
 }
 
 QFont SansSerifFont(int pixelHeight, bool bold) {
-  QFont font = FirstInstalled({"Liberation Sans", "DejaVu Sans"}, QFont::SansSerif, pixelHeight);
+  static const QString family = FirstInstalled({"Liberation Sans", "DejaVu Sans"});
+  QFont font = FontOf(family, QFont::SansSerif, pixelHeight);
   font.setBold(bold);
   return font;
 }

@@ -1,6 +1,7 @@
 // The program entry: the start-up sequence, the message loop and the end of the program.
 #include <fontconfig/fontconfig.h>
 
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -145,6 +147,59 @@ class FirstPaintProbe : public QObject {
   bool seen_ = false;
 };
 
+// The start-up steps that the first frame does not need run right after it: when the main
+// window has painted, or sooner, before the first input event or close request that reaches
+// the program, so that no command ever finds a window missing.
+class AfterFirstFrame : public QObject {
+ public:
+  AfterFirstFrame(QWidget& window, std::function<void()> steps)
+      : window_(window), steps_(std::move(steps)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  void Run() {
+    if (done_) return;
+    done_ = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    steps_();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Paint:
+        if (!painted_ && watched == &window_) {
+          painted_ = true;
+          // The next turn of the loop, once the frame has gone to the screen.
+          QTimer::singleShot(0, this, [this] { Run(); });
+        }
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TabletPress:
+      case QEvent::Close:
+        Run();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  std::function<void()> steps_;
+  bool painted_ = false;
+  bool done_ = false;
+};
+
 }  // namespace
 
 using zelkor::CursorId;
@@ -169,6 +224,10 @@ int main(int argc, char** argv) {
   if (UsesX11()) displayCheck.emplace();
   TApplication app(argc, argv);
   displayCheck.reset();
+  // The toolkit's font database reads every face the system has before the first text is laid
+  // out; it fills on a thread of its own while the windows are made, and the first text waits
+  // only for what is left.
+  std::thread fontDatabase([] { QFontDatabase::families(); });
   // The windows' pictures are decoded side by side while the icon is made. Not before the
   // application object stands: building it rewrites the plugin paths that decoding reads,
   // and a decoder reading them meanwhile crashes.
@@ -183,24 +242,33 @@ int main(int argc, char** argv) {
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
   TApplication::setWindowIcon(zelkor::assets::MainIcon());
   FirstPaintProbe probe;
-  if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) {
-    app.installEventFilter(&probe);
-  }
 
   // The main window first: being created first makes it the application's main window.
   TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
   app.SetMainWindow(&frmMain);
-  // The other three windows belong to the main window, so they stay above it and go with it.
-  auto* frmAbout = new zelkor::TfrmAbout(&frmMain, aboutPicture.get());
-  auto* frmHighScores = new TfrmHighScores(&frmMain);
-  auto* frmHowToPlay = new zelkor::TfrmHowToPlay(&frmMain, howToPlayPicture.get());
-  frmMain.SetWindows(frmAbout, frmHighScores, frmHowToPlay);
-  app.SetTitle(QString::fromLatin1(kTitle));
-  frmMain.setWindowTitle(app.Title());
-  frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId());
-  CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
-  CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
+  // Its own title is there before it is first shown, so the taskbar never shows it untitled.
+  frmMain.setWindowTitle(QString::fromLatin1(kTitle));
+  // The rest in its order once the first frame is on screen. The other three windows belong to
+  // the main window, so they stay above it and go with it.
+  AfterFirstFrame rest(frmMain, [&] {
+    auto* frmAbout = new zelkor::TfrmAbout(&frmMain, aboutPicture.get());
+    auto* frmHighScores = new TfrmHighScores(&frmMain);
+    auto* frmHowToPlay = new zelkor::TfrmHowToPlay(&frmMain, howToPlayPicture.get());
+    frmMain.SetWindows(frmAbout, frmHighScores, frmHowToPlay);
+    app.SetTitle(QString::fromLatin1(kTitle));
+    frmMain.setWindowTitle(app.Title());
+    frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId());
+    CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
+    CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
+  });
+  // Installed after the rest's filter, so it sees the first paint first and its notice comes
+  // first.
+  if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) {
+    app.installEventFilter(&probe);
+  }
 
   frmMain.show();
-  return app.exec();
+  const int result = app.exec();
+  fontDatabase.join();
+  return result;
 }
