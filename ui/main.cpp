@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "assets/Resources.h"
+#include "audio/Output.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/LanguageId.h"
@@ -213,6 +214,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The audio libraries load meanwhile; the music, which opens in the main window's creation,
+  // is their first user.
+  zelkor::audio::PreloadLibraries();
   // Reading the font configuration is the slowest step before the first frame; it needs
   // neither the display nor the toolkit, so it runs while the toolkit connects and loads its
   // plugins.
