@@ -15,7 +15,7 @@
 namespace zelkor::render {
 namespace {
 
-constexpr int kBytesPerPixel = 3;
+constexpr qsizetype kBytesPerPixel = 3;
 
 // p / 255 for every p that (s - d) * a can reach in magnitude, by one multiply and a shift: the
 // vector blends rely on it, and the compiler checks it for every such p.
@@ -377,7 +377,7 @@ constexpr int kCellRowBytes = kCellSide * kBytesPerPixel;
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void CopyCellRowsAvx2(uchar* to, qsizetype toStride,
                                                       const uchar* from, qsizetype fromStride) {
-  constexpr int kStep = 32;
+  constexpr qsizetype kStep = 32;
   for (int y = 0; y < kCellSide; ++y, to += toStride, from += fromStride) {
     __m256i row[5];
     for (int i = 0; i < 4; ++i) {

@@ -132,6 +132,7 @@ std::vector<double> OctaveBands(const std::vector<int16_t>& samples) {
     }
   }
   std::vector<double> db;
+  db.reserve(energy.size());
   for (double e : energy) db.push_back(10 * std::log10(e));
   return db;
 }

@@ -54,7 +54,9 @@ QImage GreyMask(int width, int height) {
   return mask;
 }
 
-uint8_t* Byte(QImage& image, int x, int y, int b) { return image.scanLine(y) + x * 3 + b; }
+uint8_t* Byte(QImage& image, int x, int y, int b) {
+  return image.scanLine(y) + qsizetype{x} * 3 + b;
+}
 uint8_t ByteAt(const QImage& image, int x, int y, int b) {
   return image.constScanLine(y)[x * 3 + b];
 }
@@ -63,7 +65,7 @@ std::vector<uint8_t> Bytes(const QImage& image) {
   std::vector<uint8_t> bytes;
   for (int y = 0; y < image.height(); ++y) {
     const uchar* row = image.constScanLine(y);
-    bytes.insert(bytes.end(), row, row + image.width() * 3);
+    bytes.insert(bytes.end(), row, row + qsizetype{image.width()} * 3);
   }
   return bytes;
 }
@@ -476,7 +478,7 @@ TEST(BlendSprite, ReachesEveryByteOfVeryWideAndVeryTallBitmaps) {
       for (int y = 0; y < c.height; ++y) {
         const uchar* got = cell.constScanLine(y);
         const uchar* was = sea.constScanLine(y);
-        const uchar* from = src.constScanLine(c.srcY + y) + c.srcX * 3;
+        const uchar* from = src.constScanLine(c.srcY + y) + qsizetype{c.srcX} * 3;
         const uchar* level = mask.constScanLine(c.srcY + y) + c.srcX;
         for (int i = 0; i < c.width * 3; ++i) {
           ASSERT_EQ(got[i], Expected(was[i], from[i], level[i / 3]))
