@@ -137,6 +137,45 @@ std::vector<double> OctaveBands(const std::vector<int16_t>& samples) {
   return db;
 }
 
+double ResidentMB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  double kb = 0;
+  while (status >> key) {
+    if (key == "VmRSS:" && status >> kb) return kb / 1024;
+    status.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
+// What the synthesizer itself holds in memory with the game's settings and this soundfont,
+// measured in this program, which loads nothing else: before, once the soundfont is loaded,
+// and after ten seconds of the piece, when its instruments' samples are in.
+void SynthMemory(const std::vector<char>& piece, const char* soundfont) {
+  const double before = ResidentMB();
+  fluid_settings_t* settings = new_fluid_settings();
+  zelkor::audio::ConfigureSynth(settings);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (synth == nullptr || fluid_synth_sfload(synth, soundfont, 1) == FLUID_FAILED) return;
+  const double loaded = ResidentMB();
+  fluid_player_t* player = new_fluid_player(synth);
+  fluid_player_add_mem(player, piece.data(), piece.size());
+  fluid_player_play(player);
+  std::vector<int16_t> block(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
+  for (int frames = 0; frames < 10 * kOutputRate; frames += kOutputChunkFrames) {
+    fluid_synth_write_s16(synth, kOutputChunkFrames, block.data(), 0, kOutputChannels, block.data(),
+                          1, kOutputChannels);
+  }
+  const double playing = ResidentMB();
+  std::printf(
+      "synthesizer memory: %+.1f MB resident once the soundfont is loaded, %+.1f MB "
+      "after 10 s of the piece\n",
+      loaded - before, playing - before);
+  delete_fluid_player(player);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +211,7 @@ int main(int argc, char** argv) {
       {"the game's settings", {}, {}},
   };
   std::printf("soundfont %s, piece %s (%zu bytes)\n", soundfont, ZELKOR_MUSIC_FILE, piece.size());
+  SynthMemory(piece, soundfont);
   std::printf("%-32s %9s %7s %8s  %s\n", "settings", "ms/s", "voices", "RMS dB",
               "octave bands 31 Hz..16 kHz, dB against the first row");
   std::vector<double> reference;

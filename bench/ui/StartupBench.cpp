@@ -50,6 +50,13 @@ using zelkor::e2e::XSession;
 XSession* session = nullptr;
 XSession& Session() { return *session; }
 
+// False, and the benchmark marked as skipped, when the X server did not start.
+bool SessionUp(benchmark::State& state) {
+  if (Session().Ok()) return true;
+  state.SkipWithError("Xvfb did not start");
+  return false;
+}
+
 // A fresh working directory; the game's holds its music unless asked otherwise, the floor's is
 // empty.
 std::unique_ptr<QTemporaryDir> WorkDir(const std::string& program, bool music = true) {
@@ -131,10 +138,7 @@ struct Sample {
 std::map<std::string, std::vector<Sample>> samples;
 
 void FirstPaint(benchmark::State& state, const std::string& name, const std::string& program) {
-  if (!Session().Ok()) {
-    state.SkipWithError("Xvfb did not start");
-    return;
-  }
+  if (!SessionUp(state)) return;
   const auto dir = WorkDir(program);
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -219,10 +223,7 @@ std::map<std::string, Memory> running;
 // Memory of each program a few seconds into its run: the game with its music playing, the floor
 // showing its picture.
 void RunningMemory(benchmark::State& state, const std::string& name, const std::string& program) {
-  if (!Session().Ok()) {
-    state.SkipWithError("Xvfb did not start");
-    return;
-  }
+  if (!SessionUp(state)) return;
   const auto dir = WorkDir(program);
   for (auto _ : state) {
     Child child = Spawn(program, dir->path().toStdString(), false);
@@ -239,10 +240,7 @@ void RunningMemory(benchmark::State& state, const std::string& name, const std::
 std::map<std::string, double> gameCpu;
 
 void GameCpu(benchmark::State& state, bool music) {
-  if (!Session().Ok()) {
-    state.SkipWithError("Xvfb did not start");
-    return;
-  }
+  if (!SessionUp(state)) return;
   const auto dir = WorkDir(ZELKOR_PROGRAM, music);
   for (auto _ : state) {
     Child child = Spawn(ZELKOR_PROGRAM, dir->path().toStdString(), false);
