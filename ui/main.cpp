@@ -168,7 +168,8 @@ class AfterFirstFrame : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::Paint:
-        if (!painted_ && watched == &window_) {
+        if (!painted_ && watched->isWidgetType() &&
+            (watched == &window_ || window_.isAncestorOf(static_cast<QWidget*>(watched)))) {
           painted_ = true;
           // The next turn of the loop, once the frame has gone to the screen.
           QTimer::singleShot(0, this, [this] { Run(); });
