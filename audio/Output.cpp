@@ -1,5 +1,7 @@
 #include "audio/Output.h"
 
+#include "audio/Libraries.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -14,20 +16,22 @@ std::mutex output_mutex;
 OutputState output_state = OutputState::NotTried;
 
 bool OpenLocked() {
+  const AudioLibraries* lib = Libraries();
+  if (lib == nullptr) return false;
   // SDL would otherwise catch SIGINT and SIGTERM for an event queue that nobody reads, and the
   // game could no longer be ended by the session or by kill.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return false;
   }
   // No format changes allowed: SDL converts to whatever the device wants, so what we mix is
   // always 44.1 kHz stereo 16-bit.
-  if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kOutputChunkFrames, nullptr,
-                          0) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (lib->Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kOutputChunkFrames,
+                               nullptr, 0) != 0) {
+    lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(kShotChannel + 1);
+  lib->Mix_AllocateChannels(kShotChannel + 1);
   return true;
 }
 
@@ -44,8 +48,9 @@ bool OpenAudioOutput() {
 void CloseAudioOutput() {
   std::lock_guard lock(output_mutex);
   if (output_state == OutputState::Open) {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const AudioLibraries* lib = Libraries();
+    lib->Mix_CloseAudio();
+    lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   output_state = OutputState::NotTried;
 }

@@ -12,6 +12,10 @@ constexpr int kOutputChunkFrames = 1024;
 // Shot sounds share this one mixer channel, so that a new shot cuts off the one before.
 constexpr int kShotChannel = 0;
 
+// Starts loading the audio libraries on a helper thread, once; later calls do nothing. The
+// program calls it first of all, so that the libraries are in by the time the music opens.
+void PreloadLibraries();
+
 // Opens the output the first time it is asked for, from whichever thread asks first; later
 // calls answer what the first one found. True when the output is open.
 bool OpenAudioOutput();

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "audio/Libraries.h"
 #include "audio/Output.h"
 
 namespace zelkor::audio {
@@ -63,7 +64,7 @@ MixerShotPlayer::MixerShotPlayer(WaveSource source) : source_(std::move(source))
 MixerShotPlayer::~MixerShotPlayer() {
   for (Mix_Chunk* chunk : chunks_) {
     if (chunk != nullptr) {
-      Mix_FreeChunk(chunk);
+      Libraries()->Mix_FreeChunk(chunk);
     }
   }
 }
@@ -80,9 +81,10 @@ void MixerShotPlayer::Load() {
       continue;
     }
     // The chunk is decoded into a buffer of its own, so the bytes need not outlive the call.
-    SDL_RWops* rw = SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
+    SDL_RWops* rw =
+        Libraries()->SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
     if (rw != nullptr) {
-      chunks_[i] = Mix_LoadWAV_RW(rw, 1);
+      chunks_[i] = Libraries()->Mix_LoadWAV_RW(rw, 1);
     }
   }
 }
@@ -97,7 +99,7 @@ void MixerShotPlayer::Play(SoundKind sound) {
   Mix_Chunk* chunk = chunks_[sound == SoundKind::Hit ? 0 : 1];
   // Playing on the shot channel halts whatever shot sound is still playing there.
   if (chunk != nullptr) {
-    Mix_PlayChannel(kShotChannel, chunk, 0);
+    Libraries()->Mix_PlayChannel(kShotChannel, chunk, 0);
   }
 }
 

@@ -11,8 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#include "audio/Libraries.h"
 #include "audio/Output.h"
 #include "audio/Smf.h"
+#include "audio/SynthSettings.h"
 
 namespace zelkor::audio {
 namespace {
@@ -46,10 +48,14 @@ struct Music {
 
 Music music;
 
+// The libraries are loaded whenever a synthesizer, a player or the music's hook exists, and
+// MidiOpen checks them before it makes any.
+const AudioLibraries& Lib() { return *Libraries(); }
+
 void DeletePlayerLocked() {
   if (music.player != nullptr) {
-    fluid_player_stop(music.player);
-    delete_fluid_player(music.player);
+    Lib().fluid_player_stop(music.player);
+    Lib().delete_fluid_player(music.player);
     music.player = nullptr;
   }
 }
@@ -57,10 +63,10 @@ void DeletePlayerLocked() {
 void ReleaseLocked() {
   DeletePlayerLocked();
   if (music.synth != nullptr) {
-    delete_fluid_synth(music.synth);
+    Lib().delete_fluid_synth(music.synth);
   }
   if (music.settings != nullptr) {
-    delete_fluid_settings(music.settings);
+    Lib().delete_fluid_settings(music.settings);
   }
   music.synth = nullptr;
   music.settings = nullptr;
@@ -71,12 +77,12 @@ void ReleaseLocked() {
 // The piece has ended once its last event has played. The renderer itself reports the end
 // only after every note has died away, which for a note that is never released is never.
 bool PlayHasEndedLocked() {
-  if (fluid_player_get_status(music.player) == FLUID_PLAYER_DONE) {
+  if (Lib().fluid_player_get_status(music.player) == FLUID_PLAYER_DONE) {
     return true;
   }
   // The length is known once the first buffer has loaded the piece.
-  const int length = fluid_player_get_total_ticks(music.player);
-  return length > 0 && fluid_player_get_current_tick(music.player) >= length;
+  const int length = Lib().fluid_player_get_total_ticks(music.player);
+  return length > 0 && Lib().fluid_player_get_current_tick(music.player) >= length;
 }
 
 void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
@@ -88,8 +94,8 @@ void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
       return;
     }
     const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
-    fluid_synth_write_s16(music.synth, frames, stream, 0, kOutputChannels, stream, 1,
-                          kOutputChannels);
+    Lib().fluid_synth_write_s16(music.synth, frames, stream, 0, kOutputChannels, stream, 1,
+                                kOutputChannels);
     if (music.playing && PlayHasEndedLocked()) {
       music.playing = false;
       ended = true;
@@ -106,7 +112,7 @@ void SilenceSynthLog() {
   static std::once_flag once;
   std::call_once(once, [] {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
-      fluid_set_log_function(level, nullptr, nullptr);
+      Lib().fluid_set_log_function(level, nullptr, nullptr);
     }
   });
 }
@@ -116,13 +122,17 @@ QByteArray ReadPiece(const std::string& file) {
   if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxMidiFileSize) {
     return {};
   }
-  return in.read(kMaxMidiFileSize);
+  QByteArray piece = in.read(kMaxMidiFileSize);
+  // The read reserved room for the largest file it takes; the piece is kept for the whole run.
+  piece.squeeze();
+  return piece;
 }
 
 bool AnySoundfont(const std::vector<std::string>& soundfonts) {
   // Reads only the file's header.
-  return std::any_of(soundfonts.begin(), soundfonts.end(),
-                     [](const std::string& path) { return fluid_is_soundfont(path.c_str()) != 0; });
+  return std::any_of(soundfonts.begin(), soundfonts.end(), [](const std::string& path) {
+    return Lib().fluid_is_soundfont(path.c_str()) != 0;
+  });
 }
 
 bool Cancelled() {
@@ -135,14 +145,14 @@ bool Cancelled() {
 bool StartPlayLocked() {
   DeletePlayerLocked();
   music.playing = false;
-  fluid_synth_system_reset(music.synth);
-  music.player = new_fluid_player(music.synth);
+  Lib().fluid_synth_system_reset(music.synth);
+  music.player = Lib().new_fluid_player(music.synth);
   if (music.player == nullptr) {
     return false;
   }
-  if (fluid_player_add_mem(music.player, music.piece.constData(),
-                           static_cast<size_t>(music.piece.size())) != FLUID_OK ||
-      fluid_player_play(music.player) != FLUID_OK) {
+  if (Lib().fluid_player_add_mem(music.player, music.piece.constData(),
+                                 static_cast<size_t>(music.piece.size())) != FLUID_OK ||
+      Lib().fluid_player_play(music.player) != FLUID_OK) {
     DeletePlayerLocked();
     return false;
   }
@@ -157,23 +167,19 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
   if (before_load) {
     before_load();
   }
-  fluid_settings_t* settings = Cancelled() ? nullptr : new_fluid_settings();
+  fluid_settings_t* settings = Cancelled() ? nullptr : Lib().new_fluid_settings();
   fluid_synth_t* synth = nullptr;
   bool loaded = false;
   if (settings != nullptr) {
-    fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
-    fluid_settings_setnum(settings, "synth.gain", kMusicGain);
-    // Samples are read when an instrument is first chosen, so a large soundfont loads in a
-    // fraction of the time and memory.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    synth = new_fluid_synth(settings);
+    ConfigureSynth(settings);
+    synth = Lib().new_fluid_synth(settings);
   }
   for (const std::string& path : soundfonts) {
     if (synth == nullptr || Cancelled()) {
       break;
     }
-    if (fluid_is_soundfont(path.c_str()) &&
-        fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
+    if (Lib().fluid_is_soundfont(path.c_str()) &&
+        Lib().fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
       loaded = true;
       break;
     }
@@ -181,10 +187,10 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
   std::lock_guard lock(music.mutex);
   if (!loaded || music.cancelled) {
     if (synth != nullptr) {
-      delete_fluid_synth(synth);
+      Lib().delete_fluid_synth(synth);
     }
     if (settings != nullptr) {
-      delete_fluid_settings(settings);
+      Lib().delete_fluid_settings(settings);
     }
     music.state = SynthState::Failed;
     music.play_pending = false;
@@ -201,6 +207,22 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
 
 }  // namespace
 
+void ConfigureSynth(fluid_settings_t* settings) {
+  Lib().fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
+  Lib().fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+  // Samples are read when an instrument is first chosen, so a large soundfont loads in a
+  // fraction of the time and memory.
+  Lib().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  // Rendered with and without it, the piece keeps its spectrum and loudness within 0.2 dB: the
+  // reverb adds nothing a listener hears under the shots, and costs an eighth of the
+  // synthesizer's time.
+  Lib().fluid_settings_setint(settings, "synth.reverb.active", 0);
+  // The piece starts up to 69 voices at once, most of them the fading ends of released notes.
+  // With 32 the quietest of those make room sooner, which leaves the spectrum as it was and
+  // takes a third less time than the 256 the synthesizer allows by default.
+  Lib().fluid_settings_setint(settings, "synth.polyphony", 32);
+}
+
 bool MidiOpen(MidiNotify notify, const std::string& file) {
   return MidiOpen(std::move(notify), file, SoundfontCandidates());
 }
@@ -208,6 +230,7 @@ bool MidiOpen(MidiNotify notify, const std::string& file) {
 bool MidiOpen(MidiNotify notify, const std::string& file,
               const std::vector<std::string>& soundfonts, MidiLoadHook before_load) {
   MidiClose();
+  if (Libraries() == nullptr) return false;
   SilenceSynthLog();
   music.notify = std::move(notify);
   QByteArray piece = ReadPiece(file);
@@ -220,7 +243,7 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
     music.state = SynthState::Loading;
   }
   music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
-  Mix_HookMusic(RenderMusic, nullptr);
+  Lib().Mix_HookMusic(RenderMusic, nullptr);
   music.hooked = true;
   return true;
 }
@@ -250,7 +273,7 @@ bool MidiStop() {
   music.playing = false;
   DeletePlayerLocked();
   if (music.synth != nullptr) {
-    fluid_synth_all_sounds_off(music.synth, -1);
+    Lib().fluid_synth_all_sounds_off(music.synth, -1);
   }
   return true;
 }
@@ -258,7 +281,7 @@ bool MidiStop() {
 bool MidiClose() {
   // Unhooking waits for a running audio callback, so it must come before our own lock.
   if (music.hooked) {
-    Mix_HookMusic(nullptr, nullptr);
+    Lib().Mix_HookMusic(nullptr, nullptr);
     music.hooked = false;
   }
   if (music.loader.joinable()) {

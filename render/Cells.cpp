@@ -15,7 +15,7 @@
 namespace zelkor::render {
 namespace {
 
-constexpr int kBytesPerPixel = 3;
+constexpr qsizetype kBytesPerPixel = 3;
 
 // p / 255 for every p that (s - d) * a can reach in magnitude, by one multiply and a shift: the
 // vector blends rely on it, and the compiler checks it for every such p.
@@ -34,9 +34,9 @@ static_assert(DivideBy255HoldsUpTo(255u * 255u));
 // within the rectangle, and at byte Level of the level table. Keep counts the chunk's first bytes
 // that another chunk of the plan blends, which this one writes back unchanged.
 struct ChunkStep {
-  int32_t Level;
-  uint16_t Row;
-  uint16_t Column;
+  qsizetype Level;
+  int32_t Row;
+  int32_t Column;
   uint8_t Keep;
 };
 
@@ -45,7 +45,7 @@ struct ChunkStep {
 // by side and one loop without branches goes through them.
 struct StepList {
   std::vector<ChunkStep> Steps;
-  std::vector<int> FirstStep;
+  std::vector<size_t> FirstStep;
 };
 
 // How to blend the columns SrcX to SrcX + Width of every mask row in chunks of Chunk bytes, worked
@@ -143,7 +143,7 @@ BlendPlan MakePlan(const MaskTable& table, int srcX, int width, int chunk) {
   for (StepList* list : {&plan.Copies, &plan.Blends, &plan.Lasts}) list->FirstStep.assign(1, 0);
   for (int y = 0; y < table.Height; ++y) {
     const uint8_t* level = table.Row(y) + srcX * kBytesPerPixel;
-    const int rowLevel = static_cast<int>(level - table.Levels.data());
+    const qsizetype rowLevel = level - table.Levels.data();
     for (int done = 0;;) {
       int next = done;
       while (next < rowBytes && level[next] == 0) ++next;
@@ -153,12 +153,11 @@ BlendPlan MakePlan(const MaskTable& table, int srcX, int width, int chunk) {
       const bool opaque =
           std::all_of(level + column, level + column + chunk, [](uint8_t a) { return a == 255; });
       StepList& list = column < next ? plan.Lasts : opaque ? plan.Copies : plan.Blends;
-      list.Steps.push_back({rowLevel + column, static_cast<uint16_t>(y),
-                            static_cast<uint16_t>(column), static_cast<uint8_t>(keep)});
+      list.Steps.push_back({rowLevel + column, y, column, static_cast<uint8_t>(keep)});
       done = column + chunk;
     }
     for (StepList* list : {&plan.Copies, &plan.Blends, &plan.Lasts}) {
-      list->FirstStep.push_back(static_cast<int>(list->Steps.size()));
+      list->FirstStep.push_back(list->Steps.size());
     }
   }
   return plan;
@@ -378,7 +377,7 @@ constexpr int kCellRowBytes = kCellSide * kBytesPerPixel;
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void CopyCellRowsAvx2(uchar* to, qsizetype toStride,
                                                       const uchar* from, qsizetype fromStride) {
-  constexpr int kStep = 32;
+  constexpr qsizetype kStep = 32;
   for (int y = 0; y < kCellSide; ++y, to += toStride, from += fromStride) {
     __m256i row[5];
     for (int i = 0; i < 4; ++i) {
@@ -479,15 +478,16 @@ void BlendSpriteVia(BlendPath path, const QImage& Src, const QImage& Mask, QImag
   const int height = std::min(
       {static_cast<int>(Height), Src.height() - SrcY, Mask.height() - SrcY, Dst.height() - DstY});
   if (width <= 0 || height <= 0) return;
-  const BlendRect rect{Dst.bits() + DstY * Dst.bytesPerLine() + DstX * kBytesPerPixel,
-                       Dst.bytesPerLine(),
-                       Src.constBits() + SrcY * Src.bytesPerLine() + SrcX * kBytesPerPixel,
-                       Src.bytesPerLine(),
-                       &TableOf(Mask),
-                       SrcX,
-                       SrcY,
-                       width,
-                       height};
+  const BlendRect rect{
+      Dst.bits() + qsizetype{DstY} * Dst.bytesPerLine() + DstX * kBytesPerPixel,
+      Dst.bytesPerLine(),
+      Src.constBits() + qsizetype{SrcY} * Src.bytesPerLine() + SrcX * kBytesPerPixel,
+      Src.bytesPerLine(),
+      &TableOf(Mask),
+      SrcX,
+      SrcY,
+      width,
+      height};
   BlendRows(path, rect);
 }
 

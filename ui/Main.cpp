@@ -226,6 +226,9 @@ void TfrmMain::CreateControls() {
     auto* cell = Place<TImage>(this, name.constData(), kCells[i].Left, kCells[i].Top,
                                zelkor::kCellSize, zelkor::kCellSize);
     cell->SetTag(i);
+    // A cell's picture covers it whole: what lies below need not be drawn first.
+    cell->setAttribute(Qt::WA_OpaquePaintEvent);
+    cells_[static_cast<size_t>(i)] = cell;
     CursorSlot::Bind(cell);
     connect(cell, &TImage::MouseDown, this, [this, cell] { Image1MouseDown(cell); });
     connect(cell, &TImage::MouseUp, this, [this] { Image1MouseUp(); });
@@ -380,7 +383,7 @@ void TfrmMain::PrepareCells() {
 }
 
 TImage* TfrmMain::Cell(int index) const {
-  return findChild<TImage*>(QStringLiteral("Image%1").arg(index + 1), Qt::FindDirectChildrenOnly);
+  return index >= 0 && index < zelkor::kCellCount ? cells_[static_cast<size_t>(index)] : nullptr;
 }
 
 void TfrmMain::setVisible(bool visible) {
@@ -584,7 +587,35 @@ void TfrmMain::imgFormMouseDown() { game_.imgFormMouseDown(); }
 
 void TfrmMain::tmrMainTimer() { game_.tmrMainTimer(); }
 
-void TfrmMain::tmrBoatTimer() { game_.tmrBoatTimer(); }
+void TfrmMain::tmrBoatTimer() {
+  // The tick's cells reach the screen in one pass at its end, also when the tick ends in an
+  // error.
+  struct Gather {
+    TfrmMain& window;
+    explicit Gather(TfrmMain& w) : window(w) { window.gatherRepaints_ = true; }
+    Gather(const Gather&) = delete;
+    Gather& operator=(const Gather&) = delete;
+    ~Gather() {
+      window.FlushCells();
+      window.gatherRepaints_ = false;
+    }
+  } gather(*this);
+  game_.tmrBoatTimer();
+}
+
+void TfrmMain::FlushCells() {
+  if (pendingCells_.none()) return;
+  // All but the last are marked, and the last one's repaint paints every marked cell and hands
+  // the window's picture to the screen once.
+  int last = -1;
+  for (int i = 0; i < zelkor::kCellCount; ++i) {
+    if (!pendingCells_.test(static_cast<size_t>(i))) continue;
+    if (last >= 0) cells_[static_cast<size_t>(last)]->update();
+    last = i;
+  }
+  pendingCells_.reset();
+  cells_[static_cast<size_t>(last)]->Repaint();
+}
 
 void TfrmMain::SetClockEnabled(Clock clock, bool enabled) {
   if (env_.Clock) {
@@ -606,7 +637,14 @@ void TfrmMain::BlendSprite(int cell, const zelkor::SpriteRect& rect) {
                               rect.SrcY, rect.DstX, rect.DstY, rect.Width, rect.Height);
 }
 
-void TfrmMain::RepaintCell(int cell) { Cell(cell)->Repaint(); }
+void TfrmMain::RepaintCell(int cell) {
+  TImage* control = Cell(cell);
+  if (!gatherRepaints_) {
+    control->Repaint();
+    return;
+  }
+  pendingCells_.set(static_cast<size_t>(cell));
+}
 
 void TfrmMain::DrawTime() {
   zelkor::render::DrawTimeCounter(imgTime->PictureRef(), LEDImageList, game_.State().TimeLeft);
@@ -623,6 +661,8 @@ void TfrmMain::SetStatisticsText(const std::string& text) {
 }
 
 void TfrmMain::SetLabelVisible(StatLabel label, bool visible) {
+  // The cells as they are now come first.
+  FlushCells();
   TfcLabel* control = label == StatLabel::Statistic ? lblStatistic : lblStatisticValue;
   control->setVisible(visible);
   // Drawn at once: the name prompt follows inside the same tick, and the player reads the
@@ -653,6 +693,8 @@ bool TfrmMain::IsHighScore() {
 }
 
 void TfrmMain::AddHighScore() {
+  // The name prompt runs a loop of its own: whatever the tick has drawn is on screen first.
+  FlushCells();
   const std::string name = env_.AskName ? env_.AskName(this) : NamePrompt::Ask(this);
   // The date is taken once the prompt has closed.
   zelkor::AddHighScore(highScores_, NewEntryIndex, name, zelkor::TodayShortDate(),

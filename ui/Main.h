@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,7 +117,7 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   const zelkor::HighScores& HighScores() const { return highScores_; }
   bool MusicChecked() const;
 
-  // The cell control of index 0..8, found by its name "Image1".."Image9".
+  // The cell control of index 0..8, named "Image1".."Image9"; nullptr for any other index.
   TImage* Cell(int index) const;
 
   // Commands, as the buttons, pictures, menus and keys of the window reach them.
@@ -171,6 +172,8 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   void FormCreate();
   void FormClose();
   void PrepareCells();
+  // Puts the cells repainted since the last flush on screen, in one pass.
+  void FlushCells();
 
   void CreateSoundThread();
   void OpenMusic();
@@ -209,6 +212,14 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   TfcLabel* lblStatisticValue = nullptr;
   TElSpeedButton* btnOurGames = nullptr;
   TImage* imgAbout = nullptr;
+
+  // The nine cells by index, kept from their creation: the ship clock reaches every one of
+  // them each tick.
+  std::array<TImage*, zelkor::kCellCount> cells_{};
+  // Inside a ship tick the cells' repaints are gathered here and put on screen together when
+  // the tick ends, or before anything else is shown during it.
+  bool gatherRepaints_ = false;
+  std::bitset<zelkor::kCellCount> pendingCells_;
 
   TTimer* tmrMain = nullptr;
   TTimer* tmrBoat = nullptr;

@@ -1,6 +1,7 @@
 // The program entry: the start-up sequence, the message loop and the end of the program.
 #include <fontconfig/fontconfig.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <cstring>
 
 #include "assets/Resources.h"
+#include "audio/Output.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/LanguageId.h"
@@ -146,6 +149,60 @@ class FirstPaintProbe : public QObject {
   bool seen_ = false;
 };
 
+// The start-up steps that the first frame does not need run right after it: when the main
+// window has painted, or sooner, before the first input event or close request that reaches
+// the program, so that no command ever finds a window missing.
+class AfterFirstFrame : public QObject {
+ public:
+  AfterFirstFrame(QWidget& window, std::function<void()> steps)
+      : window_(window), steps_(std::move(steps)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  void Run() {
+    if (done_) return;
+    done_ = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    steps_();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Paint:
+        if (!painted_ && watched->isWidgetType() &&
+            (watched == &window_ || window_.isAncestorOf(static_cast<QWidget*>(watched)))) {
+          painted_ = true;
+          // The next turn of the loop, once the frame has gone to the screen.
+          QTimer::singleShot(0, this, [this] { Run(); });
+        }
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TabletPress:
+      case QEvent::Close:
+        Run();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  std::function<void()> steps_;
+  bool painted_ = false;
+  bool done_ = false;
+};
+
 }  // namespace
 
 using zelkor::CursorId;
@@ -159,6 +216,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The audio libraries load meanwhile; the music, which opens in the main window's creation,
+  // is their first user.
+  zelkor::audio::PreloadLibraries();
   // Reading the font configuration is the slowest step before the first frame; it needs
   // neither the display nor the toolkit, so it runs while the toolkit connects and loads its
   // plugins.
@@ -170,6 +230,10 @@ int main(int argc, char** argv) {
   if (UsesX11()) displayCheck.emplace();
   TApplication app(argc, argv);
   displayCheck.reset();
+  // The toolkit's font database reads every face the system has before the first text is laid
+  // out; it fills on a thread of its own while the windows are made, and the first text waits
+  // only for what is left.
+  std::thread fontDatabase([] { QFontDatabase::families(); });
   // The windows' pictures are decoded side by side while the icon is made. Not before the
   // application object stands: building it rewrites the plugin paths that decoding reads,
   // and a decoder reading them meanwhile crashes.
@@ -184,11 +248,10 @@ int main(int argc, char** argv) {
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
   TApplication::setWindowIcon(zelkor::assets::MainIcon());
   FirstPaintProbe probe;
-  if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) {
-    app.installEventFilter(&probe);
-  }
 
-  // The title is the error box's caption, so it stands before the first step that can fail.
+  // The title is the error box's caption, so it stands before the first step that can fail,
+  // and the window has its own title before it is first shown, so the taskbar never shows it
+  // untitled.
   app.SetTitle(QString::fromLatin1(kTitle));
 
   // Every step of the start-up runs as a handler does: a failure is shown in the error box and
@@ -200,28 +263,39 @@ int main(int argc, char** argv) {
         frmMain =
             std::make_unique<TfrmMain>(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
       })) {
+    fontDatabase.join();
     return 1;
   }
   app.SetMainWindow(frmMain.get());
-  // The other three windows belong to the main window, so they stay above it and go with it.
-  zelkor::TfrmAbout* frmAbout = nullptr;
-  TfrmHighScores* frmHighScores = nullptr;
-  zelkor::TfrmHowToPlay* frmHowToPlay = nullptr;
-  TApplication::RunHandler(
-      [&] { frmAbout = new zelkor::TfrmAbout(frmMain.get(), aboutPicture.get()); });
-  TApplication::RunHandler([&] { frmHighScores = new TfrmHighScores(frmMain.get()); });
-  TApplication::RunHandler(
-      [&] { frmHowToPlay = new zelkor::TfrmHowToPlay(frmMain.get(), howToPlayPicture.get()); });
-  frmMain->SetWindows(frmAbout, frmHighScores, frmHowToPlay);
   frmMain->setWindowTitle(app.Title());
-  if (frmAbout != nullptr) {
-    TApplication::RunHandler([&] { frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId()); });
-  }
-  TApplication::RunHandler([] {
-    CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
-    CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
+  // The rest in its order once the first frame is on screen. The other three windows belong to
+  // the main window, so they stay above it and go with it.
+  AfterFirstFrame rest(*frmMain, [&] {
+    zelkor::TfrmAbout* frmAbout = nullptr;
+    TfrmHighScores* frmHighScores = nullptr;
+    zelkor::TfrmHowToPlay* frmHowToPlay = nullptr;
+    TApplication::RunHandler(
+        [&] { frmAbout = new zelkor::TfrmAbout(frmMain.get(), aboutPicture.get()); });
+    TApplication::RunHandler([&] { frmHighScores = new TfrmHighScores(frmMain.get()); });
+    TApplication::RunHandler(
+        [&] { frmHowToPlay = new zelkor::TfrmHowToPlay(frmMain.get(), howToPlayPicture.get()); });
+    frmMain->SetWindows(frmAbout, frmHighScores, frmHowToPlay);
+    if (frmAbout != nullptr) {
+      TApplication::RunHandler([&] { frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId()); });
+    }
+    TApplication::RunHandler([] {
+      CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
+      CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
+    });
   });
+  // Installed after the rest's filter, so it sees the first paint first and its notice comes
+  // first.
+  if (qEnvironmentVariableIsSet("ZELKOR_FIRST_PAINT_PROBE")) {
+    app.installEventFilter(&probe);
+  }
 
   frmMain->show();
-  return app.exec();
+  const int result = app.exec();
+  fontDatabase.join();
+  return result;
 }

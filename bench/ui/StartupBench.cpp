@@ -3,7 +3,10 @@
 //
 //   FirstPaint/<program>  wall time from spawning the process to its first painted frame, and
 //                         the process's peak resident memory (counter peak_rss_MB)
-//   GameCpu               share of one core the game uses while a game runs (counter cpu_pct)
+//   RunningMemory/<prog>  peak and private resident memory a few seconds into the run, the game
+//                         with its music playing
+//   GameCpu/<music>       share of one core the game uses while a game runs, with and without
+//                         its music (counter cpu_pct)
 //
 // The game runs as it is installed: in a working directory that holds its music file, so that
 // opening the music is part of what is timed. Audio goes to SDL's dummy driver.
@@ -31,6 +34,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/XSession.h"
@@ -42,15 +46,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using zelkor::e2e::XSession;
 
-XSession& Session() {
-  static auto* session = new XSession();
-  return *session;
+// The private X server, made by main and ended by it before the program returns.
+XSession* session = nullptr;
+XSession& Session() { return *session; }
+
+// False, and the benchmark marked as skipped, when the X server did not start.
+bool SessionUp(benchmark::State& state) {
+  if (Session().Ok()) return true;
+  state.SkipWithError("Xvfb did not start");
+  return false;
 }
 
-// A fresh working directory; the game's holds its music, the floor's is empty.
-std::unique_ptr<QTemporaryDir> WorkDir(const std::string& program) {
+// A fresh working directory; the game's holds its music unless asked otherwise, the floor's is
+// empty.
+std::unique_ptr<QTemporaryDir> WorkDir(const std::string& program, bool music = true) {
   auto dir = std::make_unique<QTemporaryDir>();
-  if (program == ZELKOR_PROGRAM) {
+  if (program == ZELKOR_PROGRAM && music) {
     QFile::copy(QStringLiteral(ZELKOR_MUSIC_FILE), dir->filePath(QStringLiteral("midi.mid")));
   }
   return dir;
@@ -125,13 +136,9 @@ struct Sample {
   double PeakMB = 0;
 };
 std::map<std::string, std::vector<Sample>> samples;
-double gameCpuPercent = -1;
 
 void FirstPaint(benchmark::State& state, const std::string& name, const std::string& program) {
-  if (!Session().Ok()) {
-    state.SkipWithError("Xvfb did not start");
-    return;
-  }
+  if (!SessionUp(state)) return;
   const auto dir = WorkDir(program);
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -178,12 +185,63 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
-void GameCpu(benchmark::State& state) {
-  if (!Session().Ok()) {
-    state.SkipWithError("Xvfb did not start");
-    return;
+// Peak and private resident memory of a running process, in MB: VmHWM, and the pages no other
+// process shares (Private_Clean + Private_Dirty of smaps_rollup).
+struct Memory {
+  double PeakMB = -1;
+  double PrivateMB = -1;
+};
+
+Memory MemoryOf(pid_t pid) {
+  Memory memory;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream status(proc + "/status");
+  std::string key;
+  double kb = 0;
+  while (status >> key) {
+    if (key == "VmHWM:" && status >> kb) memory.PeakMB = kb / 1024;
+    status.ignore(1 << 12, '\n');
   }
-  const auto dir = WorkDir(ZELKOR_PROGRAM);
+  std::ifstream rollup(proc + "/smaps_rollup");
+  std::string line;
+  double privateKb = 0;
+  bool any = false;
+  while (std::getline(rollup, line)) {
+    std::istringstream fields(line);
+    fields >> key;
+    if ((key == "Private_Clean:" || key == "Private_Dirty:") && fields >> kb) {
+      privateKb += kb;
+      any = true;
+    }
+  }
+  if (any) memory.PrivateMB = privateKb / 1024;
+  return memory;
+}
+
+std::map<std::string, Memory> running;
+
+// Memory of each program a few seconds into its run: the game with its music playing, the floor
+// showing its picture.
+void RunningMemory(benchmark::State& state, const std::string& name, const std::string& program) {
+  if (!SessionUp(state)) return;
+  const auto dir = WorkDir(program);
+  for (auto _ : state) {
+    Child child = Spawn(program, dir->path().toStdString(), false);
+    QThread::sleep(4);
+    running[name] = MemoryOf(child.Pid);
+    kill(child.Pid, SIGTERM);
+    Reap(child);
+    state.SetIterationTime(4);
+    state.counters["peak_MB"] = running[name].PeakMB;
+    state.counters["private_MB"] = running[name].PrivateMB;
+  }
+}
+
+std::map<std::string, double> gameCpu;
+
+void GameCpu(benchmark::State& state, bool music) {
+  if (!SessionUp(state)) return;
+  const auto dir = WorkDir(ZELKOR_PROGRAM, music);
   for (auto _ : state) {
     Child child = Spawn(ZELKOR_PROGRAM, dir->path().toStdString(), false);
     const unsigned long window = Session().FindWindow(QStringLiteral("=== ZELKOR ==="));
@@ -205,10 +263,11 @@ void GameCpu(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     kill(child.Pid, SIGTERM);
     Reap(child);
-    gameCpuPercent = 100.0 * static_cast<double>(after - before) /
-                     static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    const double percent = 100.0 * static_cast<double>(after - before) /
+                           static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    gameCpu[music ? "with music" : "without music"] = percent;
     state.SetIterationTime(seconds);
-    state.counters["cpu_pct"] = gameCpuPercent;
+    state.counters["cpu_pct"] = percent;
   }
 }
 
@@ -246,8 +305,18 @@ void Summary() {
     std::printf("  %s start-up spread: %.1f to %.1f ms\n", name, fastest->Seconds * 1e3,
                 slowest->Seconds * 1e3);
   }
-  if (gameCpuPercent >= 0) {
-    std::printf("  CPU during a game: %.2f %% of one core (goal <= 1 %%)\n", gameCpuPercent);
+  if (running.count("floor") && running.count("zelkor")) {
+    const Memory& floor = running["floor"];
+    const Memory& game = running["zelkor"];
+    std::printf(
+        "  running, music playing: peak floor %.1f MB, game %.1f MB (%+.1f); private "
+        "floor %.1f MB, game %.1f MB (%+.1f)\n",
+        floor.PeakMB, game.PeakMB, game.PeakMB - floor.PeakMB, floor.PrivateMB, game.PrivateMB,
+        game.PrivateMB - floor.PrivateMB);
+  }
+  for (const auto& [name, percent] : gameCpu) {
+    std::printf("  CPU during a game %s: %.2f %% of one core (goal <= 1 %% with music)\n",
+                name.c_str(), percent);
   }
 }
 
@@ -257,6 +326,9 @@ constexpr int kRuns = 15;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // Ended, with its server, before the program returns.
+  auto xsession = std::make_unique<XSession>();
+  session = xsession.get();
   // One run of each program first, unmeasured, so that neither pays for a cold file cache.
   for (const char* program : {ZELKOR_FLOOR_PROGRAM, ZELKOR_PROGRAM}) {
     if (!Session().Ok()) {
@@ -276,13 +348,25 @@ int main(int argc, char** argv) {
       ->Iterations(kRuns)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("GameCpu", GameCpu)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kSecond);
+  for (const auto& [name, program] :
+       {std::pair{"floor", ZELKOR_FLOOR_PROGRAM}, std::pair{"zelkor", ZELKOR_PROGRAM}}) {
+    benchmark::RegisterBenchmark((std::string("RunningMemory/") + name).c_str(), RunningMemory,
+                                 name, program)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+  }
+  for (bool music : {true, false}) {
+    benchmark::RegisterBenchmark(music ? "GameCpu/music" : "GameCpu/no_music", GameCpu, music)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   Summary();
+  session = nullptr;
+  xsession.reset();
   return 0;
 }

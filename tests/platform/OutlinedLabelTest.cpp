@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -113,6 +117,62 @@ TEST(OutlinedLabel, KeepsPressesFromTheSeaBelow) {
   mouse.Press(w.label, {190, 90});  // where the sky shows through the label
   mouse.Release(w.label, {190, 90});
   EXPECT_EQ(seaPresses.count(), 0);
+}
+
+// A one-line caption that fits its label, drawn the way the label draws it, through the
+// toolkit's own text outlines.
+QImage ToolkitDrawn(const QFont& font, const QString& caption, QSize size) {
+  const QFontMetricsF metrics(font);
+  const qreal outline = std::max(2.0, QFontInfo(font).pixelSize() / 8.0);
+  QPainterPath path;
+  path.addText(outline / 2, metrics.ascent(), font, caption);
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(kSky);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.strokePath(path, QPen(kOutline, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(path, kFill);
+  return image;
+}
+
+// The label reaches its faces without the toolkit's font database; what it draws must not differ
+// from what the toolkit draws with the same face.
+TEST(OutlinedLabel, DrawsItsFaceAsTheToolkitDrawsIt) {
+  struct Case {
+    const char* name;
+    QFont font;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"brush face, counters", BrushFont(16), "SCORE"},
+      {"brush face, statistics", BrushFont(35), "Accuracy:"},
+      {"bold sans-serif", SansSerifFont(19, true), "Freeware 1.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w;
+    w.label->SetFont(c.font);
+    w.label->SetCaption(QString::fromLatin1(c.caption));
+    w.label->repaint();
+    const QImage shown = w.Shown().convertToFormat(QImage::Format_RGB32);
+    const QImage want = ToolkitDrawn(c.font, QString::fromLatin1(c.caption), shown.size());
+    int differing = 0;
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QColor a = shown.pixelColor(x, y);
+        const QColor b = want.pixelColor(x, y);
+        if (b != kSky) ++inked;
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                std::abs(a.blue() - b.blue()) >
+            96) {
+          ++differing;
+        }
+      }
+    }
+    ASSERT_GT(inked, 100);
+    EXPECT_LT(differing, inked / 50) << differing << " of " << inked << " inked pixels differ";
+  }
 }
 
 TEST(OutlinedLabel, BrushFontPrefersBrushTypeThenTheInstalledScript) {

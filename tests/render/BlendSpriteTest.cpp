@@ -54,7 +54,9 @@ QImage GreyMask(int width, int height) {
   return mask;
 }
 
-uint8_t* Byte(QImage& image, int x, int y, int b) { return image.scanLine(y) + x * 3 + b; }
+uint8_t* Byte(QImage& image, int x, int y, int b) {
+  return image.scanLine(y) + qsizetype{x} * 3 + b;
+}
 uint8_t ByteAt(const QImage& image, int x, int y, int b) {
   return image.constScanLine(y)[x * 3 + b];
 }
@@ -63,7 +65,7 @@ std::vector<uint8_t> Bytes(const QImage& image) {
   std::vector<uint8_t> bytes;
   for (int y = 0; y < image.height(); ++y) {
     const uchar* row = image.constScanLine(y);
-    bytes.insert(bytes.end(), row, row + image.width() * 3);
+    bytes.insert(bytes.end(), row, row + qsizetype{image.width()} * 3);
   }
   return bytes;
 }
@@ -449,6 +451,41 @@ TEST(BlendSprite, ClipsRectanglesToTheBitmaps) {
         ASSERT_EQ(cell.pixelColor(x, y), want) << c.name << " at " << x << "," << y;
       }
     }
+  }
+}
+
+// Rows of more than 65 535 colour bytes, and sheets of more than 65 535 rows: every position
+// within them is reached, on every path.
+TEST(BlendSprite, ReachesEveryByteOfVeryWideAndVeryTallBitmaps) {
+  struct Case {
+    const char* name;
+    int sheetWidth, sheetHeight, srcX, srcY, width, height;
+  };
+  const Case cases[] = {
+      {"rows of 66 000 colour bytes", 22000, 3, 0, 0, 22000, 3},
+      {"from column 21 900 of a wider sheet", 22500, 2, 21900, 0, 600, 2},
+      {"rows past row 65 535", 12, 70000, 0, 65000, 12, 5000},
+      {"from the last 16-bit row on", 40, 66000, 5, 65535, 35, 465},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage src = Noise(c.sheetWidth, c.sheetHeight, 21);
+    const QImage mask = MaskLevels(c.sheetWidth, c.sheetHeight, 22);
+    const QImage sea = Noise(c.width, c.height, 23);
+    OnEveryPath([&](auto blend) {
+      QImage cell = sea.copy();
+      blend(src, mask, cell, c.srcX, c.srcY, 0, 0, c.width, c.height);
+      for (int y = 0; y < c.height; ++y) {
+        const uchar* got = cell.constScanLine(y);
+        const uchar* was = sea.constScanLine(y);
+        const uchar* from = src.constScanLine(c.srcY + y) + qsizetype{c.srcX} * 3;
+        const uchar* level = mask.constScanLine(c.srcY + y) + c.srcX;
+        for (int i = 0; i < c.width * 3; ++i) {
+          ASSERT_EQ(got[i], Expected(was[i], from[i], level[i / 3]))
+              << "row " << y << " byte " << i;
+        }
+      }
+    });
   }
 }
 

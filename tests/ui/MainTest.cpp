@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -119,6 +120,7 @@ class MainWindow : public ::testing::Test {
     };
     env.AskName = [this](QWidget*) {
       ++namesAsked;
+      if (whileAsked) whileAsked();
       return nameToGive;
     };
     env.MakeShotPlayer = [this] { return std::make_unique<RecordingShotPlayer>(&soundsPlayed); };
@@ -196,6 +198,8 @@ class MainWindow : public ::testing::Test {
   zelkor::TfrmHowToPlay* howToPlay = nullptr;
   std::vector<QString> modal;
   std::function<void(QDialog&)> whileModal;
+  // Runs while the name prompt is asking.
+  std::function<void()> whileAsked;
   int namesAsked = 0;
   std::string nameToGive = "Captain";
   std::atomic<int> soundsPlayed{0};
@@ -742,6 +746,67 @@ TEST_F(MainWindow, AGoodResultAsksForANameAndShowsTheTableWithIt) {
   // The window showed the new row when it opened.
   EXPECT_EQ(highScores->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
             QStringLiteral("Captain"));
+}
+
+// Counts the paint events each of the nine cells receives.
+class CellPaints : public QObject {
+ public:
+  explicit CellPaints(const TfrmMain& window) : window_(window) {
+    for (int i = 0; i < 9; ++i) window.Cell(i)->installEventFilter(this);
+  }
+  void Reset() { counts_.fill(0); }
+  std::array<int, 9> Counts() const { return counts_; }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      for (int i = 0; i < 9; ++i) {
+        if (watched == window_.Cell(i)) ++counts_[static_cast<size_t>(i)];
+      }
+    }
+    return false;
+  }
+
+ private:
+  const TfrmMain& window_;
+  std::array<int, 9> counts_{};
+};
+
+TEST_F(MainWindow, EveryShipTickHasPaintedAllNineCellsWhenItReturns) {
+  window->NewClick();
+  CellPaints paints(*window);
+  const std::array<int, 9> once{1, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int tick = 0; tick < 12; ++tick) {
+    SCOPED_TRACE(tick);
+    paints.Reset();
+    window->tmrBoatTimer();
+    EXPECT_EQ(paints.Counts(), once);
+    // Nothing is left over for later.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.Counts(), once);
+  }
+  // Outside a tick a repaint is at once, cell by cell.
+  paints.Reset();
+  window->RepaintCell(3);
+  EXPECT_EQ(paints.Counts(), (std::array<int, 9>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(window->Cell(-1), nullptr);
+  EXPECT_EQ(window->Cell(9), nullptr);
+}
+
+TEST_F(MainWindow, TheLastTicksEmptyCellsAreOnScreenBeforeTheNamePrompt) {
+  CellPaints paints(*window);
+  std::array<int, 9> atPrompt{};
+  whileAsked = [&] { atPrompt = paints.Counts(); };
+  window->NewClick();
+  for (int tick = 0; tick < 400 && State().Score < 3; ++tick) {
+    clock.RunNextTick();
+    for (int i = 0; i < 9; ++i) ClickAt(window->Cell(i)->geometry().center());
+  }
+  ASSERT_GE(State().Score, 3);
+  while (State().Playing) {
+    paints.Reset();
+    ASSERT_TRUE(clock.RunNextTick());
+  }
+  ASSERT_EQ(namesAsked, 1);
+  for (int count : atPrompt) EXPECT_GE(count, 1);
 }
 
 TEST_F(MainWindow, AGameWithoutAHitAsksForNoName) {

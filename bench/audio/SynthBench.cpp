@@ -1,0 +1,232 @@
+// The music's synthesizer, setting by setting: the game's piece rendered in full, as the game
+// renders it (blocks of the output's chunk size, 16-bit stereo), once with the game's settings
+// and once with each alternative. For each it prints the processor time per second of music, the
+// most voices sounding at once, the loudness (RMS, dB below full scale) and the level of each
+// octave band against the game's settings, so that a change that saves time can be heard
+// as the same or not.
+#include <fluidsynth.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "audio/Output.h"
+#include "audio/SynthSettings.h"
+
+namespace {
+
+using zelkor::audio::kOutputChannels;
+using zelkor::audio::kOutputChunkFrames;
+using zelkor::audio::kOutputRate;
+
+struct Variant {
+  const char* Name;
+  std::function<void(fluid_settings_t*)> Settings;
+  std::function<void(fluid_synth_t*)> Synth;
+};
+
+struct Rendering {
+  double CpuMsPerSecond = 0;
+  int PeakVoices = 0;
+  double Seconds = 0;
+  std::vector<int16_t> Samples;  // interleaved stereo
+};
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+bool Render(const Variant& variant, const std::vector<char>& piece, const char* soundfont,
+            Rendering& out) {
+  fluid_settings_t* settings = new_fluid_settings();
+  zelkor::audio::ConfigureSynth(settings);
+  if (variant.Settings) variant.Settings(settings);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (synth == nullptr || fluid_synth_sfload(synth, soundfont, 1) == FLUID_FAILED) {
+    return false;
+  }
+  if (variant.Synth) variant.Synth(synth);
+  fluid_player_t* player = new_fluid_player(synth);
+  fluid_player_add_mem(player, piece.data(), piece.size());
+  fluid_player_play(player);
+  constexpr double kMostSeconds = 600;
+  std::vector<int16_t> block(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
+  double cpu = 0;
+  int frames = 0;
+  // The piece, and two seconds after its last event for the notes to die away.
+  int tail = 2 * kOutputRate;
+  while (tail > 0 && frames < kMostSeconds * kOutputRate) {
+    const double start = ThreadCpuSeconds();
+    fluid_synth_write_s16(synth, kOutputChunkFrames, block.data(), 0, kOutputChannels, block.data(),
+                          1, kOutputChannels);
+    cpu += ThreadCpuSeconds() - start;
+    out.PeakVoices = std::max(out.PeakVoices, fluid_synth_get_active_voice_count(synth));
+    out.Samples.insert(out.Samples.end(), block.begin(), block.end());
+    frames += kOutputChunkFrames;
+    if (fluid_player_get_status(player) == FLUID_PLAYER_DONE) tail -= kOutputChunkFrames;
+  }
+  out.Seconds = static_cast<double>(frames) / kOutputRate;
+  out.CpuMsPerSecond = cpu * 1e3 / out.Seconds;
+  delete_fluid_player(player);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return true;
+}
+
+double RmsDb(const std::vector<int16_t>& samples) {
+  double sum = 0;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return 10 * std::log10(sum / static_cast<double>(samples.size()) / (32768.0 * 32768.0));
+}
+
+void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> w = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> v = 1;
+      for (size_t k = 0; k < len / 2; ++k, v *= w) {
+        const auto even = a[i + k];
+        const auto odd = a[i + k + len / 2] * v;
+        a[i + k] = even + odd;
+        a[i + k + len / 2] = even - odd;
+      }
+    }
+  }
+}
+
+// The level of each octave band from 31 Hz to 16 kHz, in dB, averaged over windows of the mono
+// mix.
+constexpr int kBands = 10;
+std::vector<double> OctaveBands(const std::vector<int16_t>& samples) {
+  constexpr size_t kWindow = 8192;
+  std::vector<double> energy(kBands, 1e-30);
+  const size_t frames = samples.size() / kOutputChannels;
+  for (size_t start = 0; start + kWindow <= frames; start += kWindow) {
+    std::vector<std::complex<double>> a(kWindow);
+    for (size_t i = 0; i < kWindow; ++i) {
+      const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kWindow);
+      a[i] = hann * (samples[2 * (start + i)] + samples[2 * (start + i) + 1]) / 65536.0;
+    }
+    Fft(a);
+    for (size_t k = 1; k < kWindow / 2; ++k) {
+      const double hz = static_cast<double>(k) * kOutputRate / kWindow;
+      const int band = static_cast<int>(std::floor(std::log2(hz / 22.0)));
+      if (band >= 0 && band < kBands) energy[static_cast<size_t>(band)] += std::norm(a[k]);
+    }
+  }
+  std::vector<double> db;
+  db.reserve(energy.size());
+  for (double e : energy) db.push_back(10 * std::log10(e));
+  return db;
+}
+
+double ResidentMB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  double kb = 0;
+  while (status >> key) {
+    if (key == "VmRSS:" && status >> kb) return kb / 1024;
+    status.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
+// What the synthesizer itself holds in memory with the game's settings and this soundfont,
+// measured in this program, which loads nothing else: before, once the soundfont is loaded,
+// and after ten seconds of the piece, when its instruments' samples are in.
+void SynthMemory(const std::vector<char>& piece, const char* soundfont) {
+  const double before = ResidentMB();
+  fluid_settings_t* settings = new_fluid_settings();
+  zelkor::audio::ConfigureSynth(settings);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (synth == nullptr || fluid_synth_sfload(synth, soundfont, 1) == FLUID_FAILED) return;
+  const double loaded = ResidentMB();
+  fluid_player_t* player = new_fluid_player(synth);
+  fluid_player_add_mem(player, piece.data(), piece.size());
+  fluid_player_play(player);
+  std::vector<int16_t> block(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
+  for (int frames = 0; frames < 10 * kOutputRate; frames += kOutputChunkFrames) {
+    fluid_synth_write_s16(synth, kOutputChunkFrames, block.data(), 0, kOutputChannels, block.data(),
+                          1, kOutputChannels);
+  }
+  const double playing = ResidentMB();
+  std::printf(
+      "synthesizer memory: %+.1f MB resident once the soundfont is loaded, %+.1f MB "
+      "after 10 s of the piece\n",
+      loaded - before, playing - before);
+  delete_fluid_player(player);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* soundfont = argc > 1 ? argv[1] : "/usr/share/sounds/sf2/default-GM.sf2";
+  std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
+  const std::vector<char> piece{std::istreambuf_iterator<char>(file), {}};
+  for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+    fluid_set_log_function(level, nullptr, nullptr);
+  }
+  // The synthesizer's own defaults, which the game used before it chose its settings, and each
+  // setting changed from them alone; then the game's settings.
+  const auto defaults = [](fluid_settings_t* s) {
+    fluid_settings_setint(s, "synth.reverb.active", 1);
+    fluid_settings_setint(s, "synth.chorus.active", 1);
+    fluid_settings_setint(s, "synth.polyphony", 256);
+  };
+  const auto with = [defaults](const char* name, int value) {
+    return [defaults, name, value](fluid_settings_t* s) {
+      defaults(s);
+      fluid_settings_setint(s, name, value);
+    };
+  };
+  const auto interpolation = [](int method) {
+    return [method](fluid_synth_t* s) { fluid_synth_set_interp_method(s, -1, method); };
+  };
+  const std::vector<Variant> variants = {
+      {"the synthesizer's defaults", defaults, interpolation(FLUID_INTERP_4THORDER)},
+      {"  reverb off", with("synth.reverb.active", 0), interpolation(FLUID_INTERP_4THORDER)},
+      {"  chorus off", with("synth.chorus.active", 0), interpolation(FLUID_INTERP_4THORDER)},
+      {"  polyphony 32", with("synth.polyphony", 32), interpolation(FLUID_INTERP_4THORDER)},
+      {"  polyphony 24", with("synth.polyphony", 24), interpolation(FLUID_INTERP_4THORDER)},
+      {"  linear interpolation", defaults, interpolation(FLUID_INTERP_LINEAR)},
+      {"the game's settings", {}, {}},
+  };
+  std::printf("soundfont %s, piece %s (%zu bytes)\n", soundfont, ZELKOR_MUSIC_FILE, piece.size());
+  SynthMemory(piece, soundfont);
+  std::printf("%-32s %9s %7s %8s  %s\n", "settings", "ms/s", "voices", "RMS dB",
+              "octave bands 31 Hz..16 kHz, dB against the first row");
+  std::vector<double> reference;
+  for (const Variant& variant : variants) {
+    Rendering r;
+    if (!Render(variant, piece, soundfont, r)) {
+      std::printf("%-32s could not load the soundfont\n", variant.Name);
+      return 1;
+    }
+    const std::vector<double> bands = OctaveBands(r.Samples);
+    if (reference.empty()) reference = bands;
+    std::printf("%-32s %9.2f %7d %8.2f ", variant.Name, r.CpuMsPerSecond, r.PeakVoices,
+                RmsDb(r.Samples));
+    for (int b = 0; b < kBands; ++b) std::printf(" %+5.1f", bands[b] - reference[b]);
+    std::printf("\n");
+  }
+  return 0;
+}

@@ -1,0 +1,169 @@
+// One whole ship tick through the real main window, shown on the offscreen platform, against the
+// drawing it is built on: the nine RestoreCell and full-height BlendSprite calls alone, on the
+// window's own sea, sprite sheet and mask.
+//
+//   WholeTick   TfrmMain::tmrBoatTimer during a running game: the ships' schedule, the nine
+//               cells' drawing and their repaint, put on screen once at the end of the tick
+//   NineBlends  the nine cells restored and a ship blended into each at full height
+//
+// Goal: the whole tick at most twice the nine blends. The summary sets the two side by side;
+// nothing here fails on a missed goal.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "assets/Resources.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
+#include "engine/Game.h"
+#include "engine/VirtualClock.h"
+#include "platform/Picture.h"
+#include "render/Cells.h"
+#include "ui/Main.h"
+
+namespace {
+
+class NoMidi : public zelkor::audio::MidiBackend {
+ public:
+  bool Open(const std::string&) override { return false; }
+  bool Play() override { return false; }
+  bool Stop() override { return false; }
+  bool Close() override { return false; }
+};
+
+class NoShots : public zelkor::audio::ShotPlayer {
+ public:
+  void Play(zelkor::SoundKind) override {}
+};
+
+double wholeTickNs = 0;
+double nineBlendsNs = 0;
+
+void WholeTick(benchmark::State& state) {
+  QTemporaryDir files;
+  zelkor::VirtualClock clock;
+  zelkor::ui::MainEnvironment env;
+  env.Popup = [](QMenu&, QPoint) {};
+  env.Minimize = [] {};
+  env.OpenUrl = [](const QString&) {};
+  env.Clock = &clock;
+  env.MakeMidi = [](QObject*) { return std::make_unique<NoMidi>(); };
+  env.MakeShotPlayer = [] { return std::make_unique<NoShots>(); };
+  env.ScoreFileName = files.filePath(QStringLiteral("zelkor.ini")).toStdString();
+  zelkor::TfrmMain window(std::move(env));
+  window.show();
+  // Drawn only once the platform has exposed the window.
+  for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+    state.SkipWithError("the window was not exposed");
+    return;
+  }
+  window.NewClick();
+  for (auto _ : state) {
+    window.tmrBoatTimer();
+  }
+}
+
+void NineBlends(benchmark::State& state) {
+  const QImage sea =
+      zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm"))
+          .convertToFormat(QImage::Format_BGR888);
+  const QImage sheet =
+      zelkor::assets::LoadBitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
+  const QImage mask = zelkor::assets::LoadBitmap(QStringLiteral("MASK"));
+  std::array<QImage, zelkor::kCellCount> cells;
+  std::array<QPoint, zelkor::kCellCount> places;
+  for (int i = 0; i < zelkor::kCellCount; ++i) {
+    places[i] = QPoint(24 + 60 * i, 184 + 10 * (i % 3));
+    cells[i] = zelkor::render::PrepareCell(sea, places[i]);
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < zelkor::kCellCount; ++i) {
+      zelkor::render::RestoreCell(sea, places[i], cells[i]);
+      zelkor::render::BlendSprite(sheet, mask, cells[i], 50 * (i % 2), 50 * (i / 2 % 2), 0, 0, 50,
+                                  50);
+    }
+    benchmark::DoNotOptimize(cells[0].constBits());
+  }
+}
+
+// The toolkit's part alone: a bare window with nine 50 x 50 children, each showing a picture in
+// the given format, all nine repainted and put on screen in one pass, as the tick does.
+class Square : public QWidget {
+ public:
+  Square(QWidget* parent, const QImage& picture) : QWidget(parent), picture_(picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, picture_); }
+
+ private:
+  QImage picture_;
+};
+
+void BarePaint(benchmark::State& state, QImage::Format format) {
+  QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  window.setFixedSize(640, 480);
+  QImage picture(50, 50, format);
+  picture.fill(QColor(20, 90, 160));
+  std::vector<Square*> squares;
+  for (int i = 0; i < zelkor::kCellCount; ++i) {
+    squares.push_back(new Square(&window, picture));
+    squares.back()->setGeometry(24 + 60 * i, 184 + 10 * (i % 3), 50, 50);
+  }
+  window.show();
+  for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i + 1 < squares.size(); ++i) squares[i]->update();
+    squares.back()->repaint();
+  }
+}
+
+class Collect : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      const double ns =
+          run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_name.function_name == "WholeTick") wholeTickNs = ns;
+      if (run.run_name.function_name == "NineBlends") nineBlendsNs = ns;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::RegisterBenchmark("NineBlends", NineBlends)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("WholeTick", WholeTick)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BarePaint/24-bit", BarePaint, QImage::Format_BGR888)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BarePaint/32-bit", BarePaint, QImage::Format_RGB32)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  Collect reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (wholeTickNs > 0 && nineBlendsNs > 0) {
+    std::printf(
+        "\nmedians: whole ship tick %.1f us, nine blends alone %.1f us, ratio %.2f (goal <= 2)\n",
+        wholeTickNs / 1e3, nineBlendsNs / 1e3, wholeTickNs / nineBlendsNs);
+  }
+  return 0;
+}
