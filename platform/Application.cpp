@@ -54,17 +54,24 @@ void TApplication::Minimize() {
   if (mainWindow_) mainWindow_->showMinimized();
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool TApplication::RunHandler(const std::function<void()>& handler) {
   // The one place where a failure inside any handler is caught: the handler ends there, the
-  // player sees the message, and the event loop goes on.
+  // player sees the message, and the program goes on.
   try {
-    return QApplication::notify(receiver, event);
+    handler();
+    return true;
   } catch (const std::exception& error) {
     ShowError(QString::fromUtf8(error.what()));
   } catch (...) {
     ShowError(QStringLiteral("Unknown error"));
   }
   return false;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  RunHandler([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
 }
 
 }  // namespace zelkor

@@ -36,6 +36,11 @@ class TApplication : public QApplication {
   // on a modal box); answers the previous handler. An empty handler restores the box.
   static ErrorHandler SetErrorHandler(ErrorHandler handler);
 
+  // Runs `handler` the way the message loop runs an event handler: an exception that escapes
+  // it ends it at that point and is shown in the error box. Answers whether it ran to its end.
+  // The start-up steps before the message loop run this way too.
+  static bool RunHandler(const std::function<void()>& handler);
+
   // Minimizes the main window, keeping its taskbar entry.
   void Minimize();
   void SetMainWindow(QWidget* window) { mainWindow_ = window; }

@@ -36,17 +36,23 @@ std::string AccuracyText(int32_t score, int32_t shots) {
   return FirstCharacters(std::to_string(AccuracyPercent(score, shots)) + "%", kAccuracyLength);
 }
 
-void AddHighScore(HighScores& table, int32_t newEntryIndex, std::string_view name,
-                  std::string_view date, int32_t score, int32_t shots) {
+void InsertHighScore(HighScores& table, int32_t newEntryIndex, const HighScoreRec& row) {
   if (newEntryIndex < 0 || newEntryIndex >= kHighScoreRows) {
     throw std::out_of_range("no row " + std::to_string(newEntryIndex) + " in the table");
   }
-  const auto row = static_cast<std::size_t>(newEntryIndex);
-  for (std::size_t r = kHighScoreRows - 1; r > row; --r) table[r] = table[r - 1];
-  table[row].Name = std::string(name);
-  table[row].Date = date;
-  table[row].Score = std::to_string(score);
-  table[row].Accuracy = AccuracyText(score, shots);
+  const auto at = static_cast<std::size_t>(newEntryIndex);
+  for (std::size_t r = kHighScoreRows - 1; r > at; --r) table[r] = table[r - 1];
+  table[at] = row;
+}
+
+void AddHighScore(HighScores& table, int32_t newEntryIndex, std::string_view name,
+                  std::string_view date, int32_t score, int32_t shots) {
+  HighScoreRec row;
+  row.Name = std::string(name);
+  row.Date = date;
+  row.Score = std::to_string(score);
+  row.Accuracy = AccuracyText(score, shots);
+  InsertHighScore(table, newEntryIndex, row);
 }
 
 std::string ShortDateText(const QLocale& locale, QDate date) {

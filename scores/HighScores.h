@@ -77,6 +77,10 @@ bool IsHighScore(const HighScores& table, int32_t score, int32_t& newEntryIndex)
 // "<percent>%" for `score` hits in `shots` shots, at most four characters.
 std::string AccuracyText(int32_t score, int32_t shots);
 
+// Puts `row` into row `newEntryIndex`, moving the rows below it down by one and dropping the
+// last.
+void InsertHighScore(HighScores& table, int32_t newEntryIndex, const HighScoreRec& row);
+
 // Puts the result into row `newEntryIndex`, moving the rows below it down by one and dropping
 // the last.
 void AddHighScore(HighScores& table, int32_t newEntryIndex, std::string_view name,

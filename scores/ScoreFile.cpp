@@ -1,13 +1,20 @@
 #include "scores/ScoreFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cctype>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <csignal>
+#include <random>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace zelkor {
 namespace {
@@ -35,12 +42,14 @@ class Descriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAllAt(int fd, std::string_view bytes) {
+  off_t at = 0;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
   }
   return true;
 }
@@ -52,51 +61,328 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// New files get the usual mode for the user's umask; a replaced file keeps its own.
-mode_t ModeFor(const std::string& path) {
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+[[noreturn]] void Fail(const ScoreFile& file) {
+  throw WriteError("Unable to write to " + file.FileName());
+}
+
+// The file's bytes and what was seen of it. Only a regular file is opened at all, so that a
+// pipe, a device or a socket of that name is never waited on or disturbed.
+struct Snapshot {
+  ScoreFile::State State;
+  std::string Bytes;
+  uint64_t Links = 0;
+  uid_t Owner = 0;
+  gid_t Group = 0;
+  mode_t Mode = 0;
+};
+
+Snapshot ReadSnapshot(const std::string& path) {
+  using Kind = ScoreFile::State::Kind;
+  Snapshot seen;
+  const auto failed = [&seen](bool missing) {
+    seen = Snapshot{};
+    seen.State.Type = missing ? Kind::Missing : Kind::Unreadable;
+    return seen;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return failed(errno == ENOENT);
+  if (!S_ISREG(st.st_mode)) return failed(false);
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return failed(errno == ENOENT);
+  // The name may have been given to something else since the look.
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return failed(false);
+  seen.Bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::array<char, 65536> chunk{};
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed(false);
+    if (n == 0) break;
+    seen.Bytes.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  seen.State.Type = Kind::Regular;
+  seen.State.Device = st.st_dev;
+  seen.State.Inode = st.st_ino;
+  seen.State.Size = seen.Bytes.size();
+  seen.State.ModifiedNs =
+      static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  seen.State.Hash = std::hash<std::string_view>{}(seen.Bytes);
+  seen.Links = st.st_nlink;
+  seen.Owner = st.st_uid;
+  seen.Group = st.st_gid;
+  seen.Mode = st.st_mode;
+  return seen;
+}
+
+// The file that `path` names once its symbolic links are followed; it need not exist.
+std::optional<std::string> LinkTarget(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::nullopt;
+    const std::string_view link(buffer.data(), static_cast<std::size_t>(n));
+    if (link.starts_with('/')) {
+      path = link;
+    } else {
+      path = DirectoryOf(path).append("/").append(link);
+    }
+  }
+  return std::nullopt;  // a loop of links
+}
+
+// SIGTERM, SIGINT and SIGHUP, which end the program, wait while the file is written and end it
+// right after, so that a logout or a kill during the save never leaves the file half-written
+// or a temporary file behind.
+class TerminationDeferred {
+ public:
+  TerminationDeferred() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      struct sigaction held {};
+      held.sa_handler = &TerminationDeferred::Note;
+      sigemptyset(&held.sa_mask);
+      replaced_[i] = ::sigaction(kSignals[i], nullptr, &old_[i]) == 0 &&
+                     old_[i].sa_handler == SIG_DFL && ::sigaction(kSignals[i], &held, nullptr) == 0;
+    }
+  }
+  TerminationDeferred(const TerminationDeferred&) = delete;
+  TerminationDeferred& operator=(const TerminationDeferred&) = delete;
+  ~TerminationDeferred() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      if (replaced_[i]) ::sigaction(kSignals[i], &old_[i], nullptr);
+    }
+    if (const int signal = pending_; signal != 0) {
+      pending_ = 0;
+      ::raise(signal);
+    }
+  }
+
+ private:
+  static void Note(int signal) { pending_ = signal; }
+
+  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+  static inline volatile std::sig_atomic_t pending_ = 0;
+  std::array<struct sigaction, kSignals.size()> old_{};
+  std::array<bool, kSignals.size()> replaced_{};
+};
+
+// Two copies of the game that close at the same moment save one after the other: each holds
+// a lock on the score file's folder from reading the file again to writing it. A folder that
+// cannot be opened, or a lock that another program keeps, is not waited for long.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_.get() < 0) return;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+ private:
+  Descriptor fd_;  // closing it releases the lock
+};
+
+// The random part of a temporary file's name as mkstemp and this file make it: six letters
+// and digits of at least two kinds. Names that a person gives a copy ("backup", "Backup",
+// "BACKUP", "181226") are not of that form.
+bool IsRandomPart(std::string_view part) {
+  if (part.size() != 6) return false;
+  bool lower = false;
+  bool upper = false;
+  bool digit = false;
+  for (const char c : part) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::islower(u) != 0) {
+      lower = true;
+    } else if (std::isupper(u) != 0) {
+      upper = true;
+    } else if (std::isdigit(u) != 0) {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  const bool capitalisedWord =
+      std::isupper(static_cast<unsigned char>(part[0])) != 0 && !digit &&
+      part.substr(1).find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
+  return int{lower} + int{upper} + int{digit} >= 2 && !capitalisedWord;
+}
+
+// Removes what earlier saves that were killed left of their temporary files beside the target:
+// "<name>.XXXXXX", a plain file of this user with no other link.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  Descriptor dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() < 0) return;
+  DIR* dir = ::fdopendir(::dup(dirFd.get()));
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName(static_cast<const char*>(entry->d_name));
+    if (!entryName.starts_with(name) || entryName.size() != name.size() + 7 ||
+        entryName[name.size()] != '.' || !IsRandomPart(entryName.substr(name.size() + 1))) {
+      continue;
+    }
+    struct stat st {};
+    if (::fstatat(dirFd.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1) {
+      stale.emplace_back(entryName);
+    }
+  }
+  ::closedir(dir);
+  for (const std::string& entryName : stale) ::unlinkat(dirFd.get(), entryName.c_str(), 0);
+}
+
+void SyncFolder(const std::string& folder) {
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// A file with several hard links is rewritten where it is. The room for the new text is taken
+// first, so a full disk fails before a byte changes; a write that fails half-way puts the old
+// text back.
+bool RewriteInPlace(const std::string& path, std::string_view bytes, const Snapshot& old) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_ino != old.State.Inode || st.st_dev != old.State.Device) {
+    return false;
+  }
+  if (bytes.size() > old.Bytes.size() &&
+      ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    return false;
+  }
+  if (!WriteAllAt(fd.get(), bytes) ||
+      ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.get()) != 0) {
+    if (WriteAllAt(fd.get(), old.Bytes)) {
+      ::ftruncate(fd.get(), static_cast<off_t>(old.Bytes.size()));
+      ::fsync(fd.get());
+    }
+    return false;
+  }
+  return fd.Close();
+}
+
+// The mode a new file gets: the usual one for the user's umask.
+mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  std::string temp = path + ".XXXXXX";
-  Descriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) return false;
-  const bool written = ::fchmod(fd.get(), ModeFor(path)) == 0 && WriteAll(fd.get(), bytes) &&
-                       ::fsync(fd.get()) == 0 && fd.Close() &&
-                       ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!written) {
-    ::unlink(temp.c_str());
-    return false;
+// A name "<path>.XXXXXX" that nothing has yet, for linking an unnamed file into the folder.
+// Should every try be taken, the link fails on the last one and the save with it.
+std::string FreshTemporaryName(const std::string& path) {
+  static constexpr std::string_view kChars =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kChars.size() - 1);
+  std::string name;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = path + ".";
+    for (int i = 0; i < 6; ++i) name += kChars[pick(random)];
+    struct stat st {};
+    if (IsRandomPart(std::string_view(name).substr(path.size() + 1)) &&
+        ::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
+      break;
+    }
   }
-  // The rename itself reaches the disk with the directory.
-  Descriptor dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY));
-  if (dir.get() >= 0) ::fsync(dir.get());
-  return true;
+  return name;
+}
+
+enum class Replaced : uint8_t { Done, Failed, TryNamed };
+
+// One attempt at replacing the file: the new text goes to a temporary file beside the target,
+// with the old file's permissions, owner and group (as far as the system lets this user give
+// them), reaches the disk and is renamed over the target. With `unnamed` the temporary file
+// has no name until it is whole, so that a save that is killed leaves nothing behind; file
+// systems without unnamed files get a named one.
+Replaced TryReplace(const std::string& path, std::string_view bytes, const Snapshot& old,
+                    bool unnamed) {
+  const std::string folder = DirectoryOf(path);
+  std::string temp = unnamed ? std::string() : path + ".XXXXXX";
+  Descriptor fd(unnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
+                        : ::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    // A file system without unnamed files answers that it does not know the flag.
+    const bool unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+    temp.clear();  // mkostemp made nothing
+    return unnamed && unsupported ? Replaced::TryNamed : Replaced::Failed;
+  }
+  const bool exists = old.State.Type == ScoreFile::State::Kind::Regular;
+  if (exists && ::fchown(fd.get(), old.Owner, old.Group) != 0) {
+    ::fchown(fd.get(), static_cast<uid_t>(-1), old.Group);
+  }
+  bool ok = ::fchmod(fd.get(), exists ? old.Mode & 07777 : NewFileMode()) == 0 &&
+            WriteAllAt(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  if (ok && unnamed) {
+    temp = FreshTemporaryName(path);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      // Without /proc the unnamed file cannot be given a name.
+      return errno == ENOENT ? Replaced::TryNamed : Replaced::Failed;
+    }
+  }
+  ok = fd.Close() && ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    return Replaced::Failed;
+  }
+  // The rename itself reaches the disk with the folder.
+  SyncFolder(folder);
+  return Replaced::Done;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, const Snapshot& old) {
+  Replaced result = TryReplace(path, bytes, old, true);
+  if (result == Replaced::TryNamed) result = TryReplace(path, bytes, old, false);
+  return result == Replaced::Done;
 }
 
 }  // namespace
 
 ScoreFile::ScoreFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
-IniText ScoreFile::Read() const { return ReadExisting().value_or(IniText()); }
-
-std::optional<IniText> ScoreFile::ReadExisting() const {
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) {
-    if (::access(fileName_.c_str(), F_OK) != 0 && errno == ENOENT) return IniText();
-    return std::nullopt;
-  }
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return IniText(bytes);
+IniText ScoreFile::Read() {
+  Snapshot seen = ReadSnapshot(fileName_);
+  seen_ = seen.State;
+  return IniText(seen.Bytes);
 }
 
-void ScoreFile::Write(const IniText& text) const {
-  if (!ReplaceFile(fileName_, text.Bytes())) throw WriteError("Unable to write to " + fileName_);
+void ScoreFile::Update(const std::function<void(IniText& text, bool changed)>& edit) {
+  const std::optional<std::string> target = LinkTarget(fileName_);
+  if (!target) Fail(*this);
+  const std::string folder = DirectoryOf(*target);
+  const TerminationDeferred deferred;
+  const FolderLock lock(folder);
+
+  const Snapshot now = ReadSnapshot(*target);
+  // A file that cannot be read is never replaced: it may hold what the player wants kept.
+  if (now.State.Type == State::Kind::Unreadable) Fail(*this);
+  const bool exists = now.State.Type == State::Kind::Regular;
+  // Permissions are asked of the system as they bind this user (root passes).
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
+      (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)) {
+    Fail(*this);
+  }
+
+  IniText text(now.Bytes);
+  edit(text, seen_.has_value() && now.State != *seen_);
+  const std::string bytes = text.Bytes();
+
+  RemoveStaleTemporaries(folder, BaseNameOf(*target));
+  const bool written = exists && now.Links > 1 ? RewriteInPlace(*target, bytes, now)
+                                               : ReplaceFile(*target, bytes, now);
+  if (!written) Fail(*this);
+  seen_ = ReadSnapshot(*target).State;
 }
 
 HighScores ReadHighScores(const IniText& text) {
@@ -123,16 +409,27 @@ void WriteHighScores(const HighScores& table, IniText& text) {
   }
 }
 
-void LoadHighScores(HighScores& table, const ScoreFile& file) {
-  table = ReadHighScores(file.Read());
-}
+void LoadHighScores(HighScores& table, ScoreFile& file) { table = ReadHighScores(file.Read()); }
 
-void SaveHighScores(const HighScores& table, const ScoreFile& file) {
-  // The file is read again so that whatever else it holds now is kept.
-  std::optional<IniText> text = file.ReadExisting();
-  if (!text) throw WriteError("Unable to write to " + file.FileName());
-  WriteHighScores(table, *text);
-  file.Write(*text);
+void SaveHighScores(const HighScores& table, ScoreFile& file,
+                    std::span<const HighScoreRec> newResults) {
+  file.Update([&](IniText& text, bool changed) {
+    if (!changed) {
+      WriteHighScores(table, text);
+      return;
+    }
+    // Another copy of the game saved its table meanwhile: this run's results go into that one.
+    HighScores theirs = ReadHighScores(text);
+    for (const HighScoreRec& row : newResults) {
+      int32_t at = 0;
+      try {
+        if (IsHighScore(theirs, StrToInt(row.Score), at)) InsertHighScore(theirs, at, row);
+      } catch (const ConvertError&) {
+        // A row above that is not a number: as in a game, the result does not enter.
+      }
+    }
+    WriteHighScores(theirs, text);
+  });
 }
 
 }  // namespace zelkor

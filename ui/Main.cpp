@@ -156,7 +156,9 @@ TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, zelkor::ui::MainPict
   crossCursor_ = zelkor::assets::LoadCursor(QStringLiteral("CROSS"));
   CreateControls();
   CreateMenus();
-  FormCreate();
+  // As in any handler, a failure ends the creation handler at that step and is shown; the
+  // window is still made and the program goes on with what was created.
+  zelkor::TApplication::RunHandler([this] { FormCreate(); });
 }
 
 TfrmMain::~TfrmMain() {
@@ -400,6 +402,7 @@ void TfrmMain::NewClick() { game_.NewClick(); }
 void TfrmMain::mnuPauseOrResumeClick() { game_.mnuPauseOrResumeClick(); }
 
 void TfrmMain::btnMusicClick() {
+  if (!music_) return;
   music_->btnMusicClick();
   mnuMusic->setChecked(music_->MenuChecked());
 }
@@ -491,9 +494,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::FormClose() {
-  SoundThread->Stop();
+  // Each step stands for what the creation handler made, which is all unless it failed.
+  if (SoundThread) SoundThread->Stop();
   SaveHighScores();
-  music_->Close();
+  if (music_) music_->Close();
 }
 
 bool TfrmMain::event(QEvent* event) {
@@ -505,7 +509,9 @@ bool TfrmMain::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TfrmMain::MMMciNotify() { music_->MMMciNotify(); }
+void TfrmMain::MMMciNotify() {
+  if (music_) music_->MMMciNotify();
+}
 
 // Sound, music and the score file.
 
@@ -535,10 +541,12 @@ void TfrmMain::LoadHighScores() {
 }
 
 void TfrmMain::SaveHighScores() {
+  // A table that was never read is not written over the file.
+  if (!ScoreFile) return;
   // The whole table is written at once or not at all, so a failed save leaves the old file
   // as it was. The player is told, and the program still ends.
   try {
-    zelkor::SaveHighScores(highScores_, *ScoreFile);
+    zelkor::SaveHighScores(highScores_, *ScoreFile, newResults_);
   } catch (const zelkor::WriteError& error) {
     zelkor::TApplication::ShowError(QString::fromUtf8(error.what()));
   }
@@ -634,7 +642,9 @@ void TfrmMain::ShowFireCursor() { CursorSlot::ShowNow(fireCursor_); }
 
 void TfrmMain::LoadCrossIntoSlot() { CursorSlot::Set(crossCursor_); }
 
-void TfrmMain::RequestSound(zelkor::SoundKind sound) { SoundThread->Request(sound); }
+void TfrmMain::RequestSound(zelkor::SoundKind sound) {
+  if (SoundThread) SoundThread->Request(sound);
+}
 
 bool TfrmMain::IsHighScore() {
   // A score in the table that is not a number throws here; the error box shows it and the game
@@ -647,6 +657,7 @@ void TfrmMain::AddHighScore() {
   // The date is taken once the prompt has closed.
   zelkor::AddHighScore(highScores_, NewEntryIndex, name, zelkor::TodayShortDate(),
                        game_.State().Score, game_.State().Shots);
+  newResults_.push_back(highScores_.at(static_cast<std::size_t>(NewEntryIndex)));
   mnuHighscore->trigger();
 }
 

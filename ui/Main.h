@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Game.h"
 #include "engine/Hooks.h"
@@ -237,8 +238,10 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   // The music, and whether it opened and plays.
   std::unique_ptr<zelkor::audio::MidiBackend> midi_;
   std::unique_ptr<zelkor::audio::MusicControl> music_;
-  // The Best players table, its file, and the row where the next result goes.
+  // The Best players table, its file, and the row where the next result goes; the results
+  // this run entered, in their order, for a file that another copy of the game saved meanwhile.
   zelkor::HighScores highScores_;
+  std::vector<zelkor::HighScoreRec> newResults_;
   std::unique_ptr<zelkor::ScoreFile> ScoreFile;
   int32_t NewEntryIndex = 0;
 

@@ -2,6 +2,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -187,20 +188,40 @@ int main(int argc, char** argv) {
     app.installEventFilter(&probe);
   }
 
-  // The main window first: being created first makes it the application's main window.
-  TfrmMain frmMain(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
-  app.SetMainWindow(&frmMain);
-  // The other three windows belong to the main window, so they stay above it and go with it.
-  auto* frmAbout = new zelkor::TfrmAbout(&frmMain, aboutPicture.get());
-  auto* frmHighScores = new TfrmHighScores(&frmMain);
-  auto* frmHowToPlay = new zelkor::TfrmHowToPlay(&frmMain, howToPlayPicture.get());
-  frmMain.SetWindows(frmAbout, frmHighScores, frmHowToPlay);
+  // The title is the error box's caption, so it stands before the first step that can fail.
   app.SetTitle(QString::fromLatin1(kTitle));
-  frmMain.setWindowTitle(app.Title());
-  frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId());
-  CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
-  CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
 
-  frmMain.show();
+  // Every step of the start-up runs as a handler does: a failure is shown in the error box and
+  // the program goes on without what the step would have made. Without the main window there
+  // is nothing to go on with.
+  // The main window first: being created first makes it the application's main window.
+  std::unique_ptr<TfrmMain> frmMain;
+  if (!TApplication::RunHandler([&] {
+        frmMain =
+            std::make_unique<TfrmMain>(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
+      })) {
+    return 1;
+  }
+  app.SetMainWindow(frmMain.get());
+  // The other three windows belong to the main window, so they stay above it and go with it.
+  zelkor::TfrmAbout* frmAbout = nullptr;
+  TfrmHighScores* frmHighScores = nullptr;
+  zelkor::TfrmHowToPlay* frmHowToPlay = nullptr;
+  TApplication::RunHandler(
+      [&] { frmAbout = new zelkor::TfrmAbout(frmMain.get(), aboutPicture.get()); });
+  TApplication::RunHandler([&] { frmHighScores = new TfrmHighScores(frmMain.get()); });
+  TApplication::RunHandler(
+      [&] { frmHowToPlay = new zelkor::TfrmHowToPlay(frmMain.get(), howToPlayPicture.get()); });
+  frmMain->SetWindows(frmAbout, frmHighScores, frmHowToPlay);
+  frmMain->setWindowTitle(app.Title());
+  if (frmAbout != nullptr) {
+    TApplication::RunHandler([&] { frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId()); });
+  }
+  TApplication::RunHandler([] {
+    CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
+    CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
+  });
+
+  frmMain->show();
   return app.exec();
 }

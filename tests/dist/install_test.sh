@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the build tree given as $1 into a scratch prefix, validates the desktop entry and
-# the AppStream metadata, checks the icon sizes, and starts the launcher once.
+# Installs the build tree given as $1 into a scratch prefix, validates the desktop entry, the
+# AppStream metadata and the manual page, checks the icon sizes, and runs the launcher without
+# a display: asked for the version it writes nothing, started for a game it prepares the
+# player's data folder.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
 prefix=$scratch/prefix
 id=example.marvolden.Zelkor
 
@@ -23,12 +26,31 @@ for size in 32 48 64 128 256; do
 done
 [ -f "$prefix/share/zelkor/midi.mid" ] || fail "music not installed"
 
-# The launcher makes the data folder, puts the music there and runs the program in it.
+[ -x "$prefix/games/zelkor" ] || fail "launcher not installed in games/"
+[ -x "$prefix/libexec/zelkor/zelkor-bin" ] || fail "program not installed in libexec/zelkor/"
+man --warnings -l "$prefix/share/man/man6/zelkor.6.gz" 2>&1 >/dev/null | grep . &&
+  fail "manual page has warnings"
+
+# Asked for its version only, the launcher answers and leaves the home folder alone.
 home=$scratch/home
 mkdir -p "$home"
-out=$(HOME=$home XDG_DATA_HOME= "$prefix/bin/zelkor" --version) || fail "launcher exit status"
+out=$(HOME=$home XDG_DATA_HOME='' "$prefix/games/zelkor" --version) || fail "launcher exit status"
 [ "$out" = "Zelkor 1.00.0" ] || fail "launcher printed '$out'"
-[ -f "$home/.local/share/zelkor/midi.mid" ] || fail "default data folder not prepared"
-XDG_DATA_HOME=$scratch/xdg "$prefix/bin/zelkor" --version >/dev/null || fail "launcher with XDG_DATA_HOME"
+[ -z "$(ls -A "$home")" ] || fail "--version wrote into the home folder: $(ls -A "$home")"
+
+# Started for a game, it makes the data folder and puts the music there before the program
+# runs; with no display the program then says so and ends.
+no_display() {  # no_display VAR=VALUE...: runs the launcher without any display
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" "$@" \
+    "$prefix/games/zelkor" 2>&1 && fail "started without a display"
+  return 0
+}
+out=$(no_display XDG_DATA_HOME=)
+case $out in *"needs a graphical display"*) ;; *) fail "no-display message: $out" ;; esac
+cmp -s "$prefix/share/zelkor/midi.mid" "$home/.local/share/zelkor/midi.mid" ||
+  fail "default data folder not prepared"
+no_display XDG_DATA_HOME="$scratch/xdg" >/dev/null
 [ -f "$scratch/xdg/zelkor/midi.mid" ] || fail "XDG_DATA_HOME not used"
+no_display XDG_DATA_HOME=relative/path >/dev/null
+[ ! -e "$scratch/relative" ] || fail "a relative XDG_DATA_HOME was used"
 echo "installed tree is valid"

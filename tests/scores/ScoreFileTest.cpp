@@ -222,7 +222,7 @@ class OnDisk : public testing::Test {
 };
 
 TEST_F(OnDisk, TheTableSurvivesASaveAndALoad) {
-  const ScoreFile file(Path());
+  ScoreFile file(Path());
   HighScores table;
   LoadHighScores(table, file);
   EXPECT_EQ(table, HighScores{});
@@ -240,7 +240,8 @@ TEST_F(OnDisk, TheTableSurvivesASaveAndALoad) {
 TEST_F(OnDisk, ASaveKeepsWhatElseTheFileHoldsAndItsMode) {
   Put(Path(), "[Mine]\nKept=yes\n");
   ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
-  SaveHighScores(HighScores{}, ScoreFile(Path()));
+  ScoreFile file(Path());
+  SaveHighScores(HighScores{}, file);
   EXPECT_EQ(Get(Path()), "[Mine]\nKept=yes\n" + EmptyFile());
   struct stat st {};
   ASSERT_EQ(::stat(Path().c_str(), &st), 0);
@@ -250,7 +251,8 @@ TEST_F(OnDisk, ASaveKeepsWhatElseTheFileHoldsAndItsMode) {
 TEST_F(OnDisk, ASaveIntoAMissingDirectoryFailsWithTheFileName) {
   const std::string path = Path("missing") + "/zelkor.ini";
   try {
-    SaveHighScores(HighScores{}, ScoreFile(path));
+    ScoreFile file(path);
+    SaveHighScores(HighScores{}, file);
     FAIL() << "the save did not fail";
   } catch (const WriteError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
@@ -285,7 +287,8 @@ TEST_F(OnDisk, AFailedSaveLeavesTheOldFileAsItWas) {
   {
     const FileSizeLimit limit(16);
     try {
-      SaveHighScores(table, ScoreFile(Path()));
+      ScoreFile file(Path());
+      SaveHighScores(table, file);
       ADD_FAILURE() << "the save did not fail";
     } catch (const WriteError& e) {
       EXPECT_EQ(std::string(e.what()), "Unable to write to " + Path());
@@ -299,7 +302,8 @@ TEST_F(OnDisk, TheDefaultNameIsInTheCurrentDirectory) {
   EXPECT_EQ(ScoreFile().FileName(), "./zelkor.ini");
   const QString cwd = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-  SaveHighScores(HighScores{}, ScoreFile());
+  ScoreFile file;
+  SaveHighScores(HighScores{}, file);
   QDir::setCurrent(cwd);
   EXPECT_EQ(Get(Path()), EmptyFile());
 }

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "assets/Resources.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "engine/VirtualClock.h"
+#include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/ImageForm.h"
 #include "platform/OutlinedLabel.h"
@@ -121,6 +123,7 @@ class MainWindow : public ::testing::Test {
     };
     env.MakeShotPlayer = [this] { return std::make_unique<RecordingShotPlayer>(&soundsPlayed); };
     env.MakeMidi = [this](QObject*) {
+      if (midiFails) throw std::runtime_error("No MIDI device");
       return std::make_unique<RecordingMidi>(&midiCalls, midiWorks);
     };
     env.ScoreFileName = ScoreFilePath().toStdString();
@@ -198,6 +201,7 @@ class MainWindow : public ::testing::Test {
   std::atomic<int> soundsPlayed{0};
   std::vector<std::string> midiCalls;
   bool midiWorks = true;
+  bool midiFails = false;  // opening the music throws
   std::vector<OpenedMenu> menus;
   std::function<void(QMenu&)> choose;
   int minimized = 0;
@@ -779,6 +783,28 @@ TEST_F(MainWindow, TheTableIsReadAtStartAndWrittenOnlyAtClose) {
       << saved.data();
   EXPECT_TRUE(saved.contains("\r\n[1]\r\nName=Old\r\nDate=----/--/--\r\nScore=1\r\n"))
       << saved.data();
+}
+
+TEST_F(MainWindow, AFailureWhileTheWindowIsCreatedIsShownAndTheProgramGoesOn) {
+  window.reset();
+  midiCalls.clear();
+  WriteScoreFile("[0]\r\nName=Old\r\nScore=1\r\n");
+  std::vector<QString> shown;
+  const zelkor::TApplication::ErrorHandler previous = zelkor::TApplication::SetErrorHandler(
+      [&shown](const QString&, const QString& text) { shown.push_back(text); });
+  midiFails = true;
+  Open();
+  zelkor::TApplication::SetErrorHandler(previous);
+  // The creation handler ended at the music; the window stands with what came before it.
+  EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("No MIDI device.")});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(midiCalls.empty());
+  window->btnMusicClick();
+  window->NewClick();
+  ClickAt(window->Cell(0)->geometry().center());
+  // The table was never read, so it is not written over the file at close.
+  window->close();
+  EXPECT_EQ(ScoreFileBytes(), "[0]\r\nName=Old\r\nScore=1\r\n");
 }
 
 TEST_F(MainWindow, ShotsReachTheSoundWorker) {
