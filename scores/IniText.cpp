@@ -1,6 +1,7 @@
 #include "scores/IniText.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace zelkor {
 namespace {
@@ -46,6 +47,16 @@ uint32_t NameHash(std::string_view name) {
   uint32_t hash = 2166136261u;
   for (const char c : name) hash = (hash ^ static_cast<uint8_t>(Lower(c))) * 16777619u;
   return hash;
+}
+
+// The parts one after the other, appended to one string sized for them all.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string joined;
+  joined.reserve(size);
+  for (const std::string_view part : parts) joined += part;
+  return joined;
 }
 
 std::string ReadValue(std::string_view line) {
@@ -147,7 +158,7 @@ std::string IniText::StoredForm(std::string_view value) {
   std::ranges::replace(stored, '\n', ' ');
   const bool blankEnds = !stored.empty() && (kBlanks.find(stored.front()) != std::string::npos ||
                                              kBlanks.find(stored.back()) != std::string::npos);
-  if (blankEnds || QuotedPair(stored)) stored = '"' + stored + '"';
+  if (blankEnds || QuotedPair(stored)) stored = Joined({"\"", stored, "\""});
   return stored;
 }
 
@@ -166,8 +177,8 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
   const auto found = FindSection(section);
   if (!found) {
     EndLastLine();
-    lines_.push_back(Appended("[" + std::string(section) + "]"));
-    lines_.push_back(Appended(std::string(key) + "=" + stored));
+    lines_.push_back(Appended(Joined({"[", section, "]"})));
+    lines_.push_back(Appended(Joined({key, "=", stored})));
     return;
   }
   if (const auto index = FindKey(*found, key)) {
@@ -178,7 +189,7 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
     // The blanks after "=" stay, so "Name = Old" becomes "Name = New".
     const std::size_t start =
         std::min(text.find_first_not_of(kBlanks, text.find('=') + 1), text.size());
-    const Line edited = Appended(std::string(text.substr(0, start)) + stored);
+    const Line edited = Appended(Joined({text.substr(0, start), stored}));
     line = {edited.Begin, edited.Size, edited.Type, line.EndSize, line.End, edited.NameHash};
     return;
   }
@@ -187,7 +198,7 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
     if (lines_[i].Type == Kind::Key) after = i;
   }
   if (after + 1 == lines_.size()) EndLastLine();
-  const Line added = Appended(std::string(key) + "=" + stored);
+  const Line added = Appended(Joined({key, "=", stored}));
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1, added);
 }
 

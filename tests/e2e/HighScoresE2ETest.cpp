@@ -1,16 +1,22 @@
 // A whole real game that enters the table, and the table after a restart.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
+#include <array>
 
+#include "tests/e2e/Aiming.h"
 #include "tests/e2e/ProgramTest.h"
 
 namespace {
 
+using zelkor::e2e::Freeze;
 using zelkor::e2e::ProgramTest;
+using zelkor::e2e::ShowsShip;
 using zelkor::e2e::WaitUntil;
 
 const QString kPromptTitle = QStringLiteral("You achieved a High Score result!");
@@ -116,21 +122,54 @@ TEST_F(HighScores, AWholeGameEntersTheTableWhichSurvivesARestart) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(session->Click(At(kPlay.x(), kPlay.y())));
 
-  // Round and round the nine cells for the whole minute, which hits some ships. The clicks
-  // stop two seconds before the end: once the prompt is up they would land on it.
+  // Shoots at the ships on view for the whole minute. Each look holds the game still, reads
+  // the screen and clicks every cell that shows a ship not yet shot at, so what is aimed at is
+  // still there when the click arrives, however slow the screenshot. Between looks the game
+  // runs at least twice as long as it stood. The clicks stop two seconds before the end: once
+  // the prompt is up they would land on it.
+  std::array<bool, 9> shotAt{};
   int time = 59;
+  int looks = 0;
+  int aimed = 0;
+  bool held = true;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        const int shown = Counter(Shot(), kTime);
-        time = shown >= 0 ? shown : time;
-        if (time <= 2) {
-          return true;
+        QElapsedTimer stood;
+        stood.start();
+        {
+          const Freeze freeze(session->Program().processId());
+          if (!freeze.Stopped()) {
+            held = false;
+            return true;
+          }
+          const QImage shot = Shot();
+          ++looks;
+          const int shown = Counter(shot, kTime);
+          time = shown >= 0 ? shown : time;
+          if (time <= 2) {
+            return true;
+          }
+          std::vector<QPoint> targets;
+          for (std::size_t i = 0; i < kCellCentres.size(); ++i) {
+            if (!ShowsShip(shot, origin, kCellCentres[i])) {
+              shotAt[i] = false;  // gone: the next ship here is a new target
+            } else if (!shotAt[i]) {
+              shotAt[i] = true;  // a hit ship burns on until it has sunk
+              targets.push_back(kCellCentres[i]);
+            }
+          }
+          if (!targets.empty()) {
+            aimed += static_cast<int>(targets.size());
+            EXPECT_TRUE(ClickAll(targets));
+          }
         }
-        ClickAll(kCellCentres);
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(200, 2 * stood.elapsed())));
         return false;
       },
-      90000))
-      << "the clock stopped at " << time;
+      240000))
+      << "the clock stopped at " << time << " after " << looks << " looks";
+  ASSERT_TRUE(held) << "the program could not be held still";
+  EXPECT_GT(aimed, 0) << "no ship was seen in " << looks << " looks at the sea";
 
   const unsigned long prompt = session->FindWindow(kPromptTitle, 20000);
   ASSERT_NE(prompt, 0u) << "no window titled " << kPromptTitle.toStdString();

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
 #include "../support/Environment.h"
+#include "../support/PointerCheck.h"
+#include "platform/Application.h"
 
 // An exception that unwinds through the toolkit's event delivery leaves some of its event
 // bookkeeping behind: those leaks are the toolkit's, and the shared suppressions cover them.
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   zelkor::TApplication app(argc, argv);
   app.SetTitle(QStringLiteral("=== ZELKOR ==="));
+  zelkor::test::FailTestsThatLeaveAButtonPressed();
   return RUN_ALL_TESTS();
 }

@@ -52,6 +52,10 @@ TEST(SpeedButton, HoversOnlyOverTheRoundFace) {
       {{37, 49}, true},  {{2, 2}, false}, {{71, 2}, false}, {{2, 47}, false},
       {{71, 47}, false}, {{5, 3}, false}, {{12, 8}, true},
   };
+  // The pointer comes from the sea: the toolkit drops a move to where the pointer already is,
+  // and an earlier window may have left it over this very point.
+  mouse.Move(w.button, {-20, 25});
+  ASSERT_EQ(w.button->CurrentLook(), TElSpeedButton::Look::Normal);
   for (const Case& c : cases) {
     mouse.Move(w.button, c.pos);
     EXPECT_EQ(w.button->CurrentLook(),

@@ -12,7 +12,7 @@ namespace {
 HighScores WithScores(const std::vector<std::string>& scores) {
   HighScores table;
   for (std::size_t i = 0; i < scores.size(); ++i) {
-    table[i].Name = "P" + std::to_string(i);
+    table[i].Name = {'P', static_cast<char>('0' + i)};  // at most ten rows
     table[i].Score = scores[i];
   }
   return table;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Environment.h"
+#include "PointerCheck.h"
 
 int main(int argc, char** argv) {
   // Listing the tests needs no display; running them uses the offscreen platform unless the
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   zelkor::test::SetUpTestEnvironment();
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  zelkor::test::FailTestsThatLeaveAButtonPressed();
   return RUN_ALL_TESTS();
 }

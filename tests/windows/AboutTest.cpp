@@ -132,7 +132,11 @@ TEST_F(AboutTest, WhichClicksCloseTheCard) {
 }
 
 TEST_F(AboutTest, TheFlagClosesOnThePressAlone) {
-  test::PressAt(about, CentreOf(about, "FlatAnimation1"), Qt::RightButton);
+  const QPoint flag = CentreOf(about, "FlatAnimation1");
+  test::PressAt(about, flag, Qt::RightButton);
+  EXPECT_FALSE(about.isVisible());
+  // The player lets go over the place where the card was; that changes nothing.
+  test::ReleaseAt(about, flag, Qt::RightButton);
   EXPECT_FALSE(about.isVisible());
 }
 
