@@ -171,9 +171,11 @@ class QuietHooks : public GameHooks {
 
 TEST(HowToPlayModal, AGameGoesOnAndEndsBehindTheWindow) {
   TTimer main, boat;
-  // The game's clocks, much faster than in play.
-  main.SetInterval(2);
-  boat.SetInterval(1);
+  // The game's clocks, much faster than in play but in about the same ratio, so that on a
+  // loaded machine the second clock cannot run twice past the end of the time before a ship
+  // tick ends the game.
+  main.SetInterval(15);
+  boat.SetInterval(2);
   QuietHooks hooks(main, boat);
   Game game(hooks, [] { return 1u; });
   QObject::connect(&main, &TTimer::Timer, [&] { game.tmrMainTimer(); });
