@@ -77,28 +77,31 @@ void TfcLabel::paintEvent(QPaintEvent*) {
   const qreal outline = std::max(2.0, QFontInfo(font()).pixelSize() / 8.0);
   const qreal margin = outline / 2;
   const QStringList lines = caption_.split(QStringLiteral("\r\n"));
+  // The pad keeps the outline and its soft edge inside the control.
+  const qreal pad = margin + 1;
   // The rectangles were laid out for a narrow brush face. A wider stand-in face is squeezed
   // sideways and its lines brought closer, so that the whole caption still shows.
   qreal pitch = metrics.lineSpacing();
   if (lines.size() > 1) {
-    const qreal room = (height() - metrics.ascent() - metrics.descent()) / (lines.size() - 1);
+    const qreal room = (height() - metrics.ascent() - metrics.descent() - pad) / (lines.size() - 1);
     pitch = std::clamp(room, metrics.height() / 2, pitch);
   }
-  const qreal room = std::max(1.0, width() - 2 * margin);
+  // Fitted by the letters' ink rather than their advance: a slanted face's strokes reach
+  // past its advance, and a cut stroke would show a hard edge without its outline.
+  const qreal room = std::max(1.0, width() - 2 * pad);
   QPainterPath path;
   qreal baseline = metrics.ascent();
   for (const QString& line : lines) {
-    const qreal natural = metrics.horizontalAdvance(line);
-    const qreal squeeze = natural > room ? room / natural : 1.0;
-    const qreal lineWidth = natural * squeeze;
-    qreal x = margin;
-    if (alignment_ & Qt::AlignRight) {
-      x = width() - lineWidth - margin;
-    } else if (alignment_ & Qt::AlignHCenter) {
-      x = (width() - lineWidth) / 2;
-    }
     QPainterPath text;
     text.addText(0, 0, font(), line);
+    const QRectF ink = text.boundingRect();
+    const qreal squeeze = ink.width() > room ? room / ink.width() : 1.0;
+    qreal x = pad - ink.left() * squeeze;
+    if (alignment_ & Qt::AlignRight) {
+      x = width() - pad - ink.right() * squeeze;
+    } else if (alignment_ & Qt::AlignHCenter) {
+      x = (width() - (ink.left() + ink.right()) * squeeze) / 2;
+    }
     path.addPath(QTransform(squeeze, 0, 0, 1, x, baseline).map(text));
     baseline += pitch;
   }
