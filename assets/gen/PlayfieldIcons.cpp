@@ -188,9 +188,14 @@ void PlayTriangle(QPainter& p, double s) {
 }
 
 void Staff(QPainter& p, double s) {
-  p.setPen(QPen(QColor(40, 40, 70), Line(s) * 0.8));
-  for (int i = 0; i < 5; ++i)
-    p.drawLine(QPointF(s * 0.02, s * (0.3 + 0.12 * i)), QPointF(s * 0.98, s * (0.3 + 0.12 * i)));
+  // Whole-pixel lines on the pixel grid, full strength at every size, a shade lighter than
+  // the notes so that these stand out of them.
+  const double w = Line(s);
+  p.setPen(QPen(QColor(70, 74, 120), w, Qt::SolidLine, Qt::FlatCap));
+  for (int i = 0; i < 5; ++i) {
+    const double y = std::round(s * (0.28 + 0.125 * i)) + w / 2;
+    p.drawLine(QPointF(0, y), QPointF(s, y));
+  }
 }
 
 void Note(QPainter& p, double s, double x, double y) {
@@ -199,10 +204,10 @@ void Note(QPainter& p, double s, double x, double y) {
   p.save();
   p.translate(x, y);
   p.rotate(-22);
-  p.drawEllipse(QRectF(-s * 0.11, -s * 0.075, s * 0.22, s * 0.15));
+  p.drawEllipse(QRectF(-s * 0.13, -s * 0.09, s * 0.26, s * 0.18));
   p.restore();
-  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 0.9));
-  p.drawLine(QPointF(x + s * 0.095, y - s * 0.02), QPointF(x + s * 0.095, y - s * 0.5));
+  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 1.1));
+  p.drawLine(QPointF(x + s * 0.11, y - s * 0.02), QPointF(x + s * 0.11, y - s * 0.5));
 }
 
 void MusicNote(QPainter& p, double s) {
@@ -210,8 +215,8 @@ void MusicNote(QPainter& p, double s) {
   Note(p, s, s * 0.46, s * 0.72);
   p.setPen(QPen(QColor(10, 10, 40), Line(s) * 1.1, Qt::SolidLine, Qt::FlatCap));
   QPainterPath flag;
-  flag.moveTo(s * 0.555, s * 0.22);
-  flag.cubicTo(s * 0.6, s * 0.34, s * 0.78, s * 0.36, s * 0.7, s * 0.56);
+  flag.moveTo(s * 0.57, s * 0.22);
+  flag.cubicTo(s * 0.62, s * 0.34, s * 0.8, s * 0.36, s * 0.72, s * 0.56);
   p.setBrush(Qt::NoBrush);
   p.drawPath(flag);
 }
@@ -230,10 +235,10 @@ void MusicNotesSharp(QPainter& p, double s) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(10, 10, 40));
   QPainterPath beam;
-  beam.moveTo(s * 0.54, s * 0.2);
-  beam.lineTo(s * 0.85, s * 0.1);
-  beam.lineTo(s * 0.85, s * 0.18);
-  beam.lineTo(s * 0.54, s * 0.28);
+  beam.moveTo(s * 0.55, s * 0.2);
+  beam.lineTo(s * 0.87, s * 0.1);
+  beam.lineTo(s * 0.87, s * 0.18);
+  beam.lineTo(s * 0.55, s * 0.28);
   beam.closeSubpath();
   p.drawPath(beam);
 }
