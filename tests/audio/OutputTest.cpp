@@ -114,14 +114,13 @@ class DiskOutput : public ::testing::Test {
     return left;
   }
 
-  // Both channels of everything written so far, interleaved.
+  // Both channels of everything written so far, interleaved, in whole frames.
   std::vector<int16_t> WrittenFrames() const {
+    std::vector<int16_t> samples(2 * FramesWritten());
     std::ifstream in(output_, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t sample = 0;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-      samples.push_back(sample);
-    }
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    samples.resize(static_cast<size_t>(in.gcount()) / (2 * sizeof(int16_t)) * 2);
     return samples;
   }
 
@@ -282,8 +281,10 @@ double Dbfs(double level) { return 20 * std::log10(level / 32768.0); }
 // The game's own music and shot sounds, as the output writes them: the music has to be heard
 // beside the shots (its loudness within 6 dB of theirs) and must never clip.
 TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
-  // As fast as the output can be filled: the whole piece is rendered for its peak.
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  // The whole piece is rendered for its peak: a millisecond's wait for each buffer of 23
+  // makes the output run some twenty times faster than real time. (With no wait at all it
+  // writes silence as fast as the disk takes it.)
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
   struct Shot {
     SoundKind kind;
     const char* name;
@@ -304,15 +305,16 @@ TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
       const size_t length = Frames(static_cast<double>(bytes) / rate);
       const size_t asked = FramesWritten();
       player.Play(shot.kind);
-      size_t start = std::string::npos;
-      ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<int16_t> out = Written();
-        const auto first = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(asked), out.end(),
-                                        [](int16_t s) { return s != 0; });
-        start = first == out.end() ? std::string::npos : static_cast<size_t>(first - out.begin());
-        return start != std::string::npos && out.size() > start + length;
-      })) << shot.name;
-      shot.rms = Rms(Written(), start, start + length);
+      // The sound starts within a few buffers of the request.
+      ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > asked + length + Frames(0.5); }))
+          << shot.name;
+      const std::vector<int16_t> out = Written();
+      const auto first = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(asked), out.end(),
+                                      [](int16_t s) { return s != 0; });
+      ASSERT_NE(first, out.end()) << shot.name << " was not heard";
+      const auto start = static_cast<size_t>(first - out.begin());
+      ASSERT_GE(out.size(), start + length);
+      shot.rms = Rms(out, start, start + length);
     }
   }
 
