@@ -19,8 +19,11 @@
 namespace zelkor::audio {
 namespace {
 
-// Well below the shot sounds, which play at full level on top of the music.
-constexpr double kMusicGain = 0.4;
+// The synthesizer's output gain, the one place that sets how loud the music plays. The piece
+// keeps its velocities modest, which at the synthesizer's default gain leaves it some 20 dB
+// under the shot sounds; this lifts it to within a few decibels of them (about -19 dBFS RMS
+// against their -15) with its peaks still 2 dB short of full scale.
+constexpr double kMusicGain = 2.6;
 // A music file is a few kilobytes; anything past this is not one, and reading it would hold
 // up the start.
 constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;

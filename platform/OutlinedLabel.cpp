@@ -156,7 +156,6 @@ struct Letters {
   qreal Height = 0;
   qreal PixelSize = 0;
   QList<QPainterPath> Lines;
-  QList<qreal> Widths;
 };
 
 // Through the matched face, when it has a glyph for every character of the caption.
@@ -174,7 +173,6 @@ bool LettersOfFace(const QRawFont& face, const QStringList& lines, Letters& out)
       x += advances[i].x();
     }
     out.Lines.append(path);
-    out.Widths.append(x);
   }
   out.Ascent = face.ascent();
   out.Descent = face.descent();
@@ -192,7 +190,6 @@ Letters LettersOfFont(const QFont& font, const QStringList& lines) {
     QPainterPath path;
     path.addText(0, 0, font, line);
     out.Lines.append(path);
-    out.Widths.append(metrics.horizontalAdvance(line));
   }
   out.Ascent = metrics.ascent();
   out.Descent = metrics.descent();
@@ -211,27 +208,30 @@ void TfcLabel::paintEvent(QPaintEvent*) {
   // Half of the outline lies outside the letters; keep it inside the control at the edges.
   const qreal outline = std::max(2.0, letters.PixelSize / 8.0);
   const qreal margin = outline / 2;
+  // The pad keeps the outline and its soft edge inside the control.
+  const qreal pad = margin + 1;
   // The rectangles were laid out for a narrow brush face. A wider stand-in face is squeezed
   // sideways and its lines brought closer, so that the whole caption still shows.
   qreal pitch = letters.LineSpacing;
   if (lines.size() > 1) {
-    const qreal room = (height() - letters.Ascent - letters.Descent) / (lines.size() - 1);
+    const qreal room = (height() - letters.Ascent - letters.Descent - pad) / (lines.size() - 1);
     pitch = std::clamp(room, letters.Height / 2, pitch);
   }
-  const qreal room = std::max(1.0, width() - 2 * margin);
+  // Fitted by the letters' ink rather than their advance: a slanted face's strokes reach
+  // past its advance, and a cut stroke would show a hard edge without its outline.
+  const qreal room = std::max(1.0, width() - 2 * pad);
   QPainterPath path;
   qreal baseline = letters.Ascent;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const qreal natural = letters.Widths[i];
-    const qreal squeeze = natural > room ? room / natural : 1.0;
-    const qreal lineWidth = natural * squeeze;
-    qreal x = margin;
+  for (const QPainterPath& text : letters.Lines) {
+    const QRectF ink = text.boundingRect();
+    const qreal squeeze = ink.width() > room ? room / ink.width() : 1.0;
+    qreal x = pad - ink.left() * squeeze;
     if (alignment_ & Qt::AlignRight) {
-      x = width() - lineWidth - margin;
+      x = width() - pad - ink.right() * squeeze;
     } else if (alignment_ & Qt::AlignHCenter) {
-      x = (width() - lineWidth) / 2;
+      x = (width() - (ink.left() + ink.right()) * squeeze) / 2;
     }
-    path.addPath(QTransform(squeeze, 0, 0, 1, x, baseline).map(letters.Lines[i]));
+    path.addPath(QTransform(squeeze, 0, 0, 1, x, baseline).map(text));
     baseline += pitch;
   }
   // Stroked first and filled over, so the outline shows only outside the letters.

@@ -90,19 +90,18 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QImage& picture)
   imgAbout->SetAutoSize(true);
   connect(imgAbout, &TImage::Click, this, &TfrmAbout::imgAboutClick);
 
-  // The (c) sign sits over the gap the notice leaves after its first word, on one baseline
-  // with the notice.
+  // The (c) sign sits over the gap the notice leaves after its first word, in the notice's
+  // own size and on its baseline, 17 pixels below the top of the sign's place.
   const QRect sign(68, 238, 15, 23);
-  const QFont signFont = SansSerifFont(19);
+  const int baseline = sign.top() + 17;
   const QFont noticeFont = SansSerifFont(11);
   const QString notice = QString::fromLatin1(config::RightsNotice);
-  const QFontMetrics signMetrics(signFont), noticeMetrics(noticeFont);
+  const QFontMetrics noticeMetrics(noticeFont);
   const QString firstWord = notice.section(' ', 0, 0);
   const int gapMiddle = noticeMetrics.horizontalAdvance(firstWord) +
                         noticeMetrics.horizontalAdvance(' ') * kSignGap / 2;
   lblCopyRight = MakeLabel(this, "lblCopyRight", notice, noticeFont, Qt::white);
-  lblCopyRight->setGeometry(sign.center().x() - gapMiddle,
-                            sign.top() + signMetrics.ascent() - noticeMetrics.ascent(),
+  lblCopyRight->setGeometry(sign.center().x() - gapMiddle, baseline - noticeMetrics.ascent(),
                             noticeMetrics.horizontalAdvance(notice) + 2, noticeMetrics.height());
   OnClick(lblCopyRight, [this] { imgAboutClick(); });
 
@@ -111,7 +110,9 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QImage& picture)
   lblEmail = MakeLink(this, "lblEmail", config::SupportEmail, QRect(128, 136, 151, 16));
   OnClick(lblEmail, [this] { lblEmailClick(); });
 
-  Label1 = MakeLabel(this, "Label1", QString(QChar(0x00a9)), signFont, Qt::white);
+  Label1 = MakeLabel(this, "Label1", QString(QChar(0x00a9)), noticeFont, Qt::white);
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label1->setContentsMargins(0, baseline - noticeMetrics.ascent() - sign.top(), 0, 0);
   Label1->setGeometry(sign);
 
   const QColor slate(144, 192, 208), navy(0, 0, 128);

@@ -49,6 +49,24 @@ const std::array<const char*, 32> kRulesLines{
     "Marvolden Group.",
 };
 
+namespace {
+
+// Room between the box's edge and the text, on every side.
+constexpr int kRulesMargin = 4;
+
+QFont RulesFont() {
+  // A narrow sans serif, close to the small bitmap face the rules were broken into lines
+  // for: at 12 pixels every line of them fits the box whole, none leaves a word alone.
+  QFont font;
+  font.setFamilies(
+      {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(12);
+  return font;
+}
+
+}  // namespace
+
 QString RulesText() {
   QStringList lines;
   for (const char* line : kRulesLines) lines << QString::fromLatin1(line);
@@ -93,7 +111,8 @@ TfrmHowToPlay::TfrmHowToPlay(QWidget* parent, const QImage& picture)
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WordWrap);
-  Memo1->setFont(SansSerifFont(11));
+  Memo1->setFont(RulesFont());
+  Memo1->document()->setDocumentMargin(kRulesMargin);
   QPalette palette = Memo1->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     palette.setColor(group, QPalette::Base, QColor(0, 128, 128));

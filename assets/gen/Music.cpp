@@ -225,7 +225,7 @@ class Arranger {
       }
       if (strings) {
         for (int key : {c.third + 12, c.fifth + 12, c.root + 24}) {
-          tracks_[kStrings].Note(start, kBar - 30, key, 40);
+          tracks_[kStrings].Note(start, kBar - 30, key, 32);
         }
       }
       Drum(start, 36, 52);
@@ -279,26 +279,29 @@ class Arranger {
   int bar_ = 0;
 };
 
+// The verses carry the lead a little harder and the fuller choruses a little softer, so the
+// piece keeps about one loudness from its first bars on and its peaks stay clear of full
+// scale at the gain that sets it beside the shot sounds.
 QByteArray HarbourLights() {
   Arranger a;
   a.Accompany(kIntroChords, false, false);
 
-  a.Melody(kLead, kVerse, 64);
+  a.Melody(kLead, kVerse, 72);
   a.Accompany(kVerseChords, false, false);
 
-  a.Melody(kLead, kVerseHome, 66);
+  a.Melody(kLead, kVerseHome, 72);
   a.Melody(kBells, kVerseHome, 34, 12);
   a.Accompany(kVerseHomeChords, false, true);
 
-  a.Melody(kFlute, kChorus, 66);
+  a.Melody(kFlute, kChorus, 60);
   a.Accompany(kChorusChords, true, true);
 
-  a.Melody(kLead, kChorus, 60);
-  a.Melody(kFlute, kChorus, 54, 12);
+  a.Melody(kLead, kChorus, 56);
+  a.Melody(kFlute, kChorus, 48, 12);
   a.Accompany(kChorusChords, true, true);
 
-  a.Melody(kLead, kVerse, 66);
-  a.Melody(kFlute, kVerse, 46, 12);
+  a.Melody(kLead, kVerse, 62);
+  a.Melody(kFlute, kVerse, 42, 12);
   a.Accompany(kVerseChords, true, true);
 
   // The coda settles on the dominant, which the verse's first bar resolves when the tune

@@ -17,6 +17,8 @@ namespace zelkor::gen {
 namespace {
 
 constexpr int kFine = 8;
+// The dark edge round every motif, so it stands off the pale glass of the buttons.
+const QColor kOutline(16, 18, 36);
 using Motif = void (*)(QPainter&, double s);
 
 QImage Draw(Motif motif, int size) {
@@ -35,7 +37,7 @@ void Page(QPainter& p, double s) {
   page.lineTo(s * 0.8, s * 0.94);
   page.lineTo(s * 0.2, s * 0.94);
   page.closeSubpath();
-  p.setPen(QPen(QColor(96, 104, 116), Line(s) * 0.9, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.setPen(QPen(kOutline, Line(s), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(QColor(255, 255, 255));
   p.drawPath(page);
   QPainterPath fold;
@@ -43,18 +45,18 @@ void Page(QPainter& p, double s) {
   fold.lineTo(s * 0.8 - f, s * 0.06 + f);
   fold.lineTo(s * 0.8, s * 0.06 + f);
   fold.closeSubpath();
-  p.setBrush(QColor(214, 220, 228));
+  p.setBrush(QColor(190, 200, 214));
   p.drawPath(fold);
 }
 
 void PauseBars(QPainter& p, double s) {
-  p.setPen(QPen(QColor(0, 0, 60), Line(s) * 0.6));
-  for (double x : {0.22, 0.58}) {
-    const QRectF bar(s * x, s * 0.14, s * 0.22, s * 0.72);
+  p.setPen(QPen(kOutline, Line(s)));
+  for (double x : {0.16, 0.56}) {
+    const QRectF bar(s * x, s * 0.1, s * 0.28, s * 0.8);
     QLinearGradient g(bar.topLeft(), bar.topRight());
-    g.setColorAt(0, QColor(60, 70, 200));
-    g.setColorAt(0.4, QColor(20, 26, 150));
-    g.setColorAt(1, QColor(0, 0, 110));
+    g.setColorAt(0, QColor(90, 130, 255));
+    g.setColorAt(0.4, QColor(30, 60, 240));
+    g.setColorAt(1, QColor(10, 24, 170));
     p.setBrush(g);
     p.drawRoundedRect(bar, s * 0.03, s * 0.03);
   }
@@ -62,12 +64,12 @@ void PauseBars(QPainter& p, double s) {
 
 void Trophy(QPainter& p, double s) {
   QLinearGradient gold(0, 0, s, 0);
-  gold.setColorAt(0, QColor(170, 120, 10));
-  gold.setColorAt(0.35, QColor(255, 230, 110));
-  gold.setColorAt(0.7, QColor(226, 170, 30));
-  gold.setColorAt(1, QColor(150, 100, 10));
-  const QPen edge(QColor(110, 70, 0), Line(s) * 0.6);
-  p.setPen(QPen(QColor(196, 140, 20), Line(s) * 1.3));
+  gold.setColorAt(0, QColor(200, 130, 0));
+  gold.setColorAt(0.35, QColor(255, 226, 60));
+  gold.setColorAt(0.7, QColor(245, 180, 0));
+  gold.setColorAt(1, QColor(180, 110, 0));
+  const QPen edge(kOutline, Line(s));
+  p.setPen(QPen(QColor(90, 56, 0), Line(s) * 1.6));
   p.setBrush(Qt::NoBrush);
   p.drawArc(QRectF(s * 0.08, s * 0.14, s * 0.3, s * 0.3), 90 * 16, 180 * 16);
   p.drawArc(QRectF(s * 0.62, s * 0.14, s * 0.3, s * 0.3), 270 * 16, 180 * 16);
@@ -83,16 +85,17 @@ void Trophy(QPainter& p, double s) {
   p.drawRoundedRect(QRectF(s * 0.26, s * 0.76, s * 0.48, s * 0.16), s * 0.03, s * 0.03);
 }
 
-// A soft red cross with a dark shadow below and to the right.
+// A red cross with a dark shadow below and to the right, and a dark edge round it.
 void RedCross(QPainter& p, double s) {
   const double w = s * 0.2;
-  auto cross = [&](double dx, const QColor& c) {
-    p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
+  auto cross = [&](double dx, const QColor& c, double width) {
+    p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(s * 0.24 + dx, s * 0.22 + dx), QPointF(s * 0.74 + dx, s * 0.72 + dx));
     p.drawLine(QPointF(s * 0.74 + dx, s * 0.22 + dx), QPointF(s * 0.24 + dx, s * 0.72 + dx));
   };
-  cross(s * 0.07, QColor(60, 20, 20, 190));
-  cross(0, QColor(226, 52, 44));
+  cross(s * 0.07, QColor(40, 10, 10, 200), w + 2 * Line(s));
+  cross(0, kOutline, w + 2 * Line(s));
+  cross(0, QColor(240, 30, 24), w);
   p.setPen(QPen(QColor(255, 150, 140, 200), w * 0.3, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(s * 0.27, s * 0.23), QPointF(s * 0.45, s * 0.41));
   p.drawLine(QPointF(s * 0.71, s * 0.23), QPointF(s * 0.56, s * 0.38));
@@ -104,10 +107,10 @@ void Book(QPainter& p, double s) {
   p.setBrush(QColor(240, 236, 220));  // the page edges
   p.drawRect(QRectF(s * 0.22, s * 0.8, s * 0.62, s * 0.12));
   QLinearGradient g(cover.topLeft(), cover.topRight());
-  g.setColorAt(0, QColor(70, 20, 100));
-  g.setColorAt(0.25, QColor(140, 60, 190));
-  g.setColorAt(1, QColor(100, 36, 150));
-  p.setPen(QPen(QColor(50, 10, 70), Line(s) * 0.6));
+  g.setColorAt(0, QColor(90, 10, 150));
+  g.setColorAt(0.25, QColor(160, 50, 240));
+  g.setColorAt(1, QColor(120, 20, 200));
+  p.setPen(QPen(kOutline, Line(s)));
   p.setBrush(g);
   p.drawRoundedRect(cover.adjusted(0, 0, 0, -s * 0.08), s * 0.04, s * 0.04);
   p.setPen(QPen(QColor(60, 14, 90), Line(s) * 0.8));
@@ -120,14 +123,14 @@ void Book(QPainter& p, double s) {
   t.scale(s * 0.36 / b.width(), s * 0.54 / b.height());
   t.translate(-b.left(), -b.top());
   p.fillPath(t.map(mark).translated(s * 0.03, s * 0.03), QColor(40, 0, 60, 180));
-  p.fillPath(t.map(mark), QColor(255, 224, 40));
+  p.fillPath(t.map(mark), QColor(255, 230, 0));
 }
 
 void Globe(QPainter& p, double s, const QRectF& r) {
   QRadialGradient sea(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.7);
-  sea.setColorAt(0, QColor(120, 190, 255));
-  sea.setColorAt(1, QColor(20, 70, 170));
-  p.setPen(QPen(QColor(10, 40, 100), Line(s) * 0.6));
+  sea.setColorAt(0, QColor(90, 180, 255));
+  sea.setColorAt(1, QColor(0, 60, 200));
+  p.setPen(QPen(kOutline, Line(s)));
   p.setBrush(sea);
   p.drawEllipse(r);
   p.save();
@@ -135,7 +138,7 @@ void Globe(QPainter& p, double s, const QRectF& r) {
   clip.addEllipse(r);
   p.setClipPath(clip, Qt::IntersectClip);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(60, 170, 70));
+  p.setBrush(QColor(30, 190, 40));
   const double u = r.width();
   p.drawEllipse(QRectF(r.left() + u * 0.1, r.top() + u * 0.15, u * 0.35, u * 0.3));
   p.drawEllipse(QRectF(r.left() + u * 0.3, r.top() + u * 0.45, u * 0.25, u * 0.4));
@@ -151,11 +154,11 @@ void Globe(QPainter& p, double s, const QRectF& r) {
 void WindowOverGlobe(QPainter& p, double s) {
   Globe(p, s, QRectF(s * 0.3, s * 0.28, s * 0.66, s * 0.66));
   const QRectF win(s * 0.04, s * 0.08, s * 0.56, s * 0.44);
-  p.setPen(QPen(QColor(30, 40, 70), Line(s) * 0.6));
+  p.setPen(QPen(kOutline, Line(s)));
   p.setBrush(QColor(250, 252, 255));
   p.drawRect(win);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(30, 60, 170));
+  p.setBrush(QColor(20, 60, 230));
   p.drawRect(QRectF(win.left(), win.top(), win.width(), win.height() * 0.28));
   p.setBrush(QColor(190, 200, 214));
   p.drawRect(
@@ -177,17 +180,22 @@ void PlayTriangle(QPainter& p, double s) {
   tri.lineTo(s * 0.24, s * 0.9);
   tri.closeSubpath();
   QLinearGradient g(0, s * 0.1, 0, s * 0.9);
-  g.setColorAt(0, QColor(120, 230, 100));
-  g.setColorAt(1, QColor(10, 130, 30));
-  p.setPen(QPen(QColor(0, 70, 10), Line(s) * 0.7, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+  g.setColorAt(0, QColor(90, 240, 60));
+  g.setColorAt(1, QColor(0, 160, 20));
+  p.setPen(QPen(kOutline, Line(s), Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
   p.setBrush(g);
   p.drawPath(tri);
 }
 
 void Staff(QPainter& p, double s) {
-  p.setPen(QPen(QColor(70, 70, 90), Line(s) * 0.55));
-  for (int i = 0; i < 5; ++i)
-    p.drawLine(QPointF(s * 0.02, s * (0.3 + 0.12 * i)), QPointF(s * 0.98, s * (0.3 + 0.12 * i)));
+  // Whole-pixel lines on the pixel grid, full strength at every size, a shade lighter than
+  // the notes so that these stand out of them.
+  const double w = Line(s);
+  p.setPen(QPen(QColor(70, 74, 120), w, Qt::SolidLine, Qt::FlatCap));
+  for (int i = 0; i < 5; ++i) {
+    const double y = std::round(s * (0.28 + 0.125 * i)) + w / 2;
+    p.drawLine(QPointF(0, y), QPointF(s, y));
+  }
 }
 
 void Note(QPainter& p, double s, double x, double y) {
@@ -196,10 +204,10 @@ void Note(QPainter& p, double s, double x, double y) {
   p.save();
   p.translate(x, y);
   p.rotate(-22);
-  p.drawEllipse(QRectF(-s * 0.11, -s * 0.075, s * 0.22, s * 0.15));
+  p.drawEllipse(QRectF(-s * 0.13, -s * 0.09, s * 0.26, s * 0.18));
   p.restore();
-  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 0.9));
-  p.drawLine(QPointF(x + s * 0.095, y - s * 0.02), QPointF(x + s * 0.095, y - s * 0.5));
+  p.setPen(QPen(QColor(10, 10, 40), Line(s) * 1.1));
+  p.drawLine(QPointF(x + s * 0.11, y - s * 0.02), QPointF(x + s * 0.11, y - s * 0.5));
 }
 
 void MusicNote(QPainter& p, double s) {
@@ -207,8 +215,8 @@ void MusicNote(QPainter& p, double s) {
   Note(p, s, s * 0.46, s * 0.72);
   p.setPen(QPen(QColor(10, 10, 40), Line(s) * 1.1, Qt::SolidLine, Qt::FlatCap));
   QPainterPath flag;
-  flag.moveTo(s * 0.555, s * 0.22);
-  flag.cubicTo(s * 0.6, s * 0.34, s * 0.78, s * 0.36, s * 0.7, s * 0.56);
+  flag.moveTo(s * 0.57, s * 0.22);
+  flag.cubicTo(s * 0.62, s * 0.34, s * 0.8, s * 0.36, s * 0.72, s * 0.56);
   p.setBrush(Qt::NoBrush);
   p.drawPath(flag);
 }
@@ -227,24 +235,24 @@ void MusicNotesSharp(QPainter& p, double s) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(10, 10, 40));
   QPainterPath beam;
-  beam.moveTo(s * 0.54, s * 0.2);
-  beam.lineTo(s * 0.85, s * 0.1);
-  beam.lineTo(s * 0.85, s * 0.18);
-  beam.lineTo(s * 0.54, s * 0.28);
+  beam.moveTo(s * 0.55, s * 0.2);
+  beam.lineTo(s * 0.87, s * 0.1);
+  beam.lineTo(s * 0.87, s * 0.18);
+  beam.lineTo(s * 0.55, s * 0.28);
   beam.closeSubpath();
   p.drawPath(beam);
 }
 
 void TableSheet(QPainter& p, double s) {
-  const QRectF sheet(s * 0.1, s * 0.08, s * 0.8, s * 0.84);
-  p.setPen(QPen(QColor(60, 70, 90), Line(s) * 0.6));
+  const QRectF sheet(s * 0.16, s * 0.1, s * 0.68, s * 0.8);
+  p.setPen(QPen(kOutline, Line(s)));
   p.setBrush(QColor(255, 255, 255));
   p.drawRect(sheet);
   p.setPen(Qt::NoPen);
   const int rows = 5;
   for (int i = 0; i < rows; ++i) {
     const double y = sheet.top() + s * 0.1 + i * (sheet.height() - s * 0.14) / rows;
-    p.setBrush(i % 2 ? QColor(40, 80, 220) : QColor(220, 40, 40));
+    p.setBrush(i % 2 ? QColor(20, 60, 240) : QColor(235, 20, 20));
     p.drawRect(QRectF(sheet.left() + s * 0.08, y, sheet.width() * 0.25, s * 0.08));
     p.drawRect(QRectF(sheet.left() + sheet.width() * 0.42, y, sheet.width() * 0.46, s * 0.08));
   }

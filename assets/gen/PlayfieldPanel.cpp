@@ -127,66 +127,34 @@ QImage CounterFace() {
 constexpr unsigned kSegments[10] = {0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
                                     0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111};
 
+// The lit and unlit colours of the LED face, and the glint on a lit bar.
+const QColor kLedLit(81, 198, 255);
+const QColor kLedUnlit(48, 89, 107);
+const QColor kLedGlint(255, 255, 255);
+
+// Drawn on the pixel grid, with no antialiasing: every bar is two pixels thick and solid in
+// its one colour, and the bars do not touch, so a lit figure stands out of the unlit ones at
+// a glance. Bars a, d and g run along rows 2-3, 18-19 and 10-11 from column 4 to 11; the
+// side bars run down columns 2-3 and 12-13, rows 4-9 and 12-17. The corners stay black.
 QImage LedDigit(int digit) {
   QImage cell(16, 21, QImage::Format_RGB32);
   cell.fill(QColor(0, 0, 0));
-  // Segment centre lines on the pixel grid, so the bars' insides are solid colour.
-  const double l = 3.5, r = 12.5, top = 2.5, mid = 10.5, bot = 18.5, t = 2.6, gap = 0.5;
-  auto horizontal = [&](double y) {
-    return QPolygonF({{l + gap, y},
-                      {l + gap + t / 2, y - t / 2},
-                      {r - gap - t / 2, y - t / 2},
-                      {r - gap, y},
-                      {r - gap - t / 2, y + t / 2},
-                      {l + gap + t / 2, y + t / 2}});
-  };
-  auto vertical = [&](double x, double y0, double y1) {
-    return QPolygonF({{x, y0 + gap},
-                      {x + t / 2, y0 + gap + t / 2},
-                      {x + t / 2, y1 - gap - t / 2},
-                      {x, y1 - gap},
-                      {x - t / 2, y1 - gap - t / 2},
-                      {x - t / 2, y0 + gap + t / 2}});
-  };
-  const QPolygonF segments[7] = {horizontal(top), vertical(r, top, mid), vertical(r, mid, bot),
-                                 horizontal(bot), vertical(l, mid, bot), vertical(l, top, mid),
-                                 horizontal(mid)};
-  auto lit = [digit](int s) { return (kSegments[digit] >> s & 1) != 0; };
-  // The lit bars glow a little onto the black around them.
-  Over(cell, Supersample(16, 21, kFine, [&](QPainter& p) {
-         p.setPen(QPen(QColor(81, 198, 255, 70), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-         p.setBrush(Qt::NoBrush);
-         for (int s = 0; s < 7; ++s)
-           if (lit(s)) p.drawPolygon(segments[s]);
-       }));
-  Over(cell, Supersample(16, 21, kFine, [&](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         for (int s = 0; s < 7; ++s) {
-           if (lit(s)) {
-             p.setBrush(QColor(81, 198, 255));
-             p.drawPolygon(segments[s]);
-             continue;
-           }
-           // Unlit bars are drawn slimmer, so the lit figure reads at a glance.
-           const QRectF b = segments[s].boundingRect();
-           const bool wide = b.width() > b.height();
-           QTransform slim;
-           slim.translate(b.center().x(), b.center().y());
-           slim.scale(wide ? 1.0 : 0.62, wide ? 0.62 : 1.0);
-           slim.translate(-b.center().x(), -b.center().y());
-           p.setBrush(QColor(48, 89, 107));
-           p.drawPolygon(slim.map(segments[s]));
-         }
-       }));
-  // A white highlight in the middle of each lit bar, like its hot core.
+  const QRect bars[7] = {QRect(4, 2, 8, 2),  QRect(12, 4, 2, 6), QRect(12, 12, 2, 6),
+                         QRect(4, 18, 8, 2), QRect(2, 12, 2, 6), QRect(2, 4, 2, 6),
+                         QRect(4, 10, 8, 2)};
+  QPainter p(&cell);
   for (int s = 0; s < 7; ++s) {
-    if (!lit(s)) continue;
-    const QRect b = segments[s].boundingRect().toAlignedRect();
-    const bool wide = b.width() > b.height();
-    const QPoint c = b.center();
-    for (int k = -1; k <= 1; ++k)
-      cell.setPixel(wide ? c.x() + k : c.x(), wide ? c.y() : c.y() + k,
-                    k == 0 ? qRgb(255, 255, 255) : qRgb(200, 238, 255));
+    const QRect& bar = bars[s];
+    if ((kSegments[digit] >> s & 1) == 0) {
+      p.fillRect(bar, kLedUnlit);
+      continue;
+    }
+    p.fillRect(bar, kLedLit);
+    // A white glint near the upper-left end of the bar, as on a lit LED's lens.
+    const bool wide = bar.width() > bar.height();
+    p.fillRect(
+        wide ? QRect(bar.left() + 1, bar.top(), 2, 1) : QRect(bar.left(), bar.top() + 1, 1, 2),
+        kLedGlint);
   }
   return cell;
 }

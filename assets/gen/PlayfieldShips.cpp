@@ -28,8 +28,10 @@ QPainterPath Polygon(std::initializer_list<QPointF> points) {
   return p;
 }
 
-// A black submarine lying on the surface, bow to the right: a long low hull, the conning
-// tower amidships with its diving planes, and a mast with a cross-bar beside the periscope.
+// A black submarine lying on the surface, bow to the right: a long low hull and a tall
+// conning tower amidships with its diving planes. Out of the tower rise two periscopes with
+// their heads turned to the bow and a short radio mast with a cross-bar, so even the top
+// rows alone, as a rising boat first shows them, read as a submarine's tower.
 void PaintSubmarine(QPainter& p) {
   QPainterPath hull;
   hull.moveTo(1.2, kWaterline);
@@ -38,28 +40,34 @@ void PaintSubmarine(QPainter& p) {
   hull.lineTo(40.0, 32.0);
   hull.cubicTo(45.8, 32.1, 49.4, 35.6, 49.4, kWaterline);
   hull.closeSubpath();
+  // The tower: a sloping after edge, a rounded bridge front and a step down to the deck.
   QPainterPath sail;
-  sail.moveTo(19.0, 32.6);
-  sail.lineTo(20.6, 21.4);
-  sail.lineTo(28.6, 21.4);
-  sail.cubicTo(30.6, 21.4, 31.6, 22.8, 31.9, 25.0);
-  sail.lineTo(33.4, 32.6);
+  sail.moveTo(17.6, 32.6);
+  sail.lineTo(19.6, 14.6);
+  sail.lineTo(29.2, 14.6);
+  sail.cubicTo(31.6, 14.6, 32.6, 16.4, 32.8, 19.0);
+  sail.lineTo(33.4, 26.0);
+  sail.lineTo(35.4, 27.4);
+  sail.lineTo(35.8, 32.6);
   sail.closeSubpath();
   const QPainterPath planes =
-      Polygon({{16.0, 26.4}, {17.0, 25.4}, {35.0, 25.4}, {36.0, 26.4}, {35.0, 27.0}, {17.0, 27.0}});
-  const QPainterPath mast = Rect(24.5, 2.6, 25.7, 22);
-  const QPainterPath bar = Rect(21.8, 7.0, 28.4, 8.0);
-  QPainterPath scope = Rect(28.3, 12.4, 29.3, 22);
-  scope.addRect(QRectF(28.1, 11.2, 2.2, 1.5));
+      Polygon({{29.0, 20.6}, {30.0, 19.6}, {37.6, 19.6}, {38.4, 20.6}, {37.6, 21.2}, {30.0, 21.2}});
+  // Two periscopes of different heights, each with its head looking forward.
+  QPainterPath masts = Rect(22.4, 4.8, 23.8, 15);
+  masts.addRect(QRectF(22.4, 3.0, 3.4, 2.2));
+  masts.addRect(QRectF(27.0, 9.0, 1.2, 6));
+  masts.addRect(QRectF(27.0, 7.6, 3.0, 1.8));
+  // The radio mast rising from the tower's after edge, its short yard at the top.
+  masts.addRect(QRectF(18.3, 12.6, 0.9, 6));
+  masts.addRect(QRectF(17.3, 12.6, 2.9, 0.9));
   const QPainterPath rudder = Polygon({{1.2, 38.0}, {0.6, 34.0}, {2.4, 34.0}, {4.4, 37.0}});
 
-  const QPainterPath body =
-      hull.united(sail).united(planes).united(mast).united(bar).united(scope).united(rudder);
+  const QPainterPath body = hull.united(sail).united(planes).united(masts).united(rudder);
   // The pale cyan rim keeps the black boat readable on dark water.
   p.setPen(QPen(QColor(160, 236, 246), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(body);
-  QLinearGradient shade(0, 21, 0, kWaterline);
+  QLinearGradient shade(0, 14, 0, kWaterline);
   shade.setColorAt(0, QColor(54, 60, 68));
   shade.setColorAt(0.55, QColor(24, 26, 30));
   shade.setColorAt(1, QColor(8, 8, 10));
@@ -69,9 +77,12 @@ void PaintSubmarine(QPainter& p) {
   // Sheen along the rounded back and the top of the tower.
   p.setBrush(QColor(104, 120, 132, 150));
   p.drawPath(Rect(12, 32.5, 42, 33.2));
-  p.drawPath(Rect(21.2, 21.9, 28.8, 22.6));
+  p.drawPath(Rect(20.2, 15.1, 29.4, 15.8));
   p.setBrush(QColor(80, 92, 104, 130));
-  p.drawPath(Rect(17.2, 25.6, 35.0, 26.0));
+  p.drawPath(Rect(30.0, 19.8, 37.6, 20.2));
+  // The bridge's windows across the front of the tower.
+  p.setBrush(QColor(150, 200, 214, 170));
+  p.drawPath(Rect(26.4, 17.2, 31.6, 18.0));
   // Hatches and a faint line of limber holes along the hull.
   p.setBrush(QColor(60, 66, 74));
   p.drawPath(Rect(10, 32.1, 12, 32.5));

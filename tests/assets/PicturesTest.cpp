@@ -5,8 +5,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <bit>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/Resources.h"
@@ -182,6 +185,74 @@ TEST(Counters, DigitsAreTenOpaqueDistinctPicturesInTheirColours) {
     }
     EXPECT_EQ(seen.size(), 10u) << list.name;
   }
+}
+
+// The time counter's digits read at a glance: lit bars are solid in the lit colour (with
+// white glints) and at least two pixels thick, unlit bars are plainly darker, and two digits
+// differ exactly where their segments do, by a clear step in brightness.
+TEST(Counters, LedDigitsAreCrispSevenSegmentFigures) {
+  // Segments a to g, bit 0 to bit 6, lit for each digit.
+  constexpr unsigned kLit[10] = {0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
+                                 0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111};
+  const QRgb lit = qRgb(81, 198, 255), white = qRgb(255, 255, 255);
+  auto luma = [](QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000; };
+  const int slate = luma(qRgb(48, 89, 107));
+  QImage digits[10];
+  for (int i = 0; i < 10; ++i)
+    digits[i] = Argb(LayoutPicture("TFRMMAIN", QString("LEDImageList.%1").arg(i)));
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const QImage& d = digits[i];
+    ASSERT_EQ(d.size(), QSize(16, 21));
+    auto on = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= 16 || y >= 21) return false;
+      const QRgb c = d.pixel(x, y) | 0xff000000u;
+      return c == lit || c == white;
+    };
+    int litPixels = 0, glints = 0;
+    for (int y = 0; y < 21; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const QRgb c = d.pixel(x, y) | 0xff000000u;
+        litPixels += c == lit;
+        glints += c == white;
+        if (on(x, y)) {
+          // Part of a 2 x 2 block of lit pixels, and no dim pixel right beside it.
+          bool block = false;
+          for (int dy : {-1, 0})
+            for (int dx : {-1, 0})
+              block = block || (on(x + dx, y + dy) && on(x + dx + 1, y + dy) &&
+                                on(x + dx, y + dy + 1) && on(x + dx + 1, y + dy + 1));
+          EXPECT_TRUE(block) << "a lit pixel thinner than two at " << x << "," << y;
+          for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+            if (nx < 0 || ny < 0 || nx >= 16 || ny >= 21 || on(nx, ny)) continue;
+            const QRgb n = d.pixel(nx, ny) | 0xff000000u;
+            EXPECT_EQ(n, qRgb(0, 0, 0)) << "glow beside a lit bar at " << nx << "," << ny;
+          }
+        } else {
+          EXPECT_LE(luma(c), slate) << "a pixel neither lit nor dim at " << x << "," << y;
+        }
+      }
+    // Each lit segment is a bar of at least 2 x 5 pixels, most of them in the lit colour.
+    const int segments = std::popcount(kLit[i]);
+    EXPECT_GE(litPixels, 8 * segments);
+    EXPECT_GE(glints, segments) << "a white glint on every lit bar";
+    EXPECT_LE(glints, litPixels / 3);
+  }
+  for (int i = 0; i < 10; ++i)
+    for (int j = i + 1; j < 10; ++j) {
+      SCOPED_TRACE(std::to_string(i) + " against " + std::to_string(j));
+      int differing = 0;
+      for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const int a = luma(digits[i].pixel(x, y)), b = luma(digits[j].pixel(x, y));
+          if (a == b) continue;
+          ++differing;
+          EXPECT_GE(std::abs(a - b), 60) << "a faint difference at " << x << "," << y;
+        }
+      EXPECT_GE(differing, 10 * std::popcount(kLit[i] ^ kLit[j]));
+      // Where the segments agree the pictures agree: no more than the differing bars differ.
+      EXPECT_LE(differing, 16 * std::popcount(kLit[i] ^ kLit[j]));
+    }
 }
 
 TEST(MenuIcons, AreTenSmallPicturesWithTransparency) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Pieces.h"
+#include "assets/Resources.h"
 #include "audio/Music.h"
 #include "audio/Output.h"
 #include "audio/Sound.h"
@@ -105,13 +106,22 @@ class DiskOutput : public ::testing::Test {
 
   // The left channel of everything written so far.
   std::vector<int16_t> Written() const {
-    std::ifstream in(output_, std::ios::binary);
     std::vector<int16_t> left;
-    int16_t frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
-      left.push_back(frame[0]);
+    const std::vector<int16_t> both = WrittenFrames();
+    for (size_t i = 0; i + 1 < both.size(); i += 2) {
+      left.push_back(both[i]);
     }
     return left;
+  }
+
+  // Both channels of everything written so far, interleaved, in whole frames.
+  std::vector<int16_t> WrittenFrames() const {
+    std::vector<int16_t> samples(2 * FramesWritten());
+    std::ifstream in(output_, std::ios::binary);
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    samples.resize(static_cast<size_t>(in.gcount()) / (2 * sizeof(int16_t)) * 2);
+    return samples;
   }
 
   std::string dir_, output_;
@@ -244,9 +254,9 @@ TEST_F(DiskOutput, PlayAfterAStopStartsFromTheBeginningAndTheStopPostsNoNotice) 
       << "the stop silences the music";
 }
 
-TEST_F(DiskOutput, MusicStaysWellBelowTheShotSounds) {
-  // The loudest the music gets: a chord of four notes at full velocity, on a piano and on a
-  // brass section together.
+TEST_F(DiskOutput, EvenAFullChordStaysUnderFullScaleOnAverage) {
+  // Far louder than the music gets: a chord of four notes at full velocity, on a piano and
+  // on a brass section together.
   Track chord;
   chord.Event(0, {0xC0, 0}).Event(0, {0xC1, 61});
   for (uint8_t key : {48, 55, 60, 64}) {
@@ -260,11 +270,79 @@ TEST_F(DiskOutput, MusicStaysWellBelowTheShotSounds) {
   ASSERT_TRUE(ended.try_acquire_for(5s));
   const std::vector<int16_t> out = Written();
   const double loudest = Rms(out, start + kSettle, out.size());
-  EXPECT_GT(loudest, 300) << "the music is still heard";
-  // The shot sounds play at full level, near a fifth of full scale in RMS; even this chord
-  // stays an eighth (-18 dBFS) or less, a few decibels under them. Ordinary music is far
-  // quieter.
-  EXPECT_LT(loudest, 32768.0 / 8);
+  EXPECT_GT(loudest, 300) << "the music is heard";
+  // The gain lifts the quiet piece to the shots' loudness; it is not so high that such a
+  // chord turns into a wall of clipped sound (-6 dBFS RMS or more).
+  EXPECT_LT(loudest, 32768.0 / 2);
+}
+
+double Dbfs(double level) { return 20 * std::log10(level / 32768.0); }
+
+// The game's own music and shot sounds, as the output writes them: the music has to be heard
+// beside the shots (its loudness within 6 dB of theirs) and must never clip.
+TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
+  // The whole piece is rendered for its peak: a millisecond's wait for each buffer of 23
+  // makes the output run some twenty times faster than real time. (With no wait at all it
+  // writes silence as fast as the disk takes it.)
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  struct Shot {
+    SoundKind kind;
+    const char* name;
+    double rms = 0;
+  };
+  Shot shots[] = {{SoundKind::Hit, "HIT"}, {SoundKind::Miss, "MISS"}};
+  {
+    MixerShotPlayer player([](const char* name) { return assets::LoadWave(name); });
+    for (Shot& shot : shots) {
+      const QByteArray wave = assets::LoadWave(shot.name);
+      ASSERT_FALSE(wave.isEmpty()) << shot.name;
+      // The 8-bit mono sound's length at the output's rate: its data chunk over its own rate.
+      const qsizetype data = wave.indexOf("data");
+      ASSERT_GT(data, 0);
+      const auto bytes = static_cast<uint8_t>(wave[data + 4]) | static_cast<uint8_t>(wave[data + 5])
+                                                                    << 8;
+      const auto rate = static_cast<uint8_t>(wave[24]) | static_cast<uint8_t>(wave[25]) << 8;
+      const size_t length = Frames(static_cast<double>(bytes) / rate);
+      const size_t asked = FramesWritten();
+      player.Play(shot.kind);
+      // The sound starts within a few buffers of the request.
+      ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > asked + length + Frames(0.5); }))
+          << shot.name;
+      const std::vector<int16_t> out = Written();
+      const auto first = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(asked), out.end(),
+                                      [](int16_t s) { return s != 0; });
+      ASSERT_NE(first, out.end()) << shot.name << " was not heard";
+      const auto start = static_cast<size_t>(first - out.begin());
+      ASSERT_GE(out.size(), start + length);
+      shot.rms = Rms(out, start, start + length);
+    }
+  }
+
+  std::binary_semaphore ended(0);
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); }, ZELKOR_MIDI_FILE));
+  const size_t asked = FramesWritten();
+  ASSERT_TRUE(MidiPlay());
+  ASSERT_TRUE(ended.try_acquire_for(240s)) << "the piece did not end";
+  MidiClose();
+  const std::vector<int16_t> both = WrittenFrames();
+  // From the first note on (the synthesizer's dither is a step either way).
+  const auto first = std::find_if(both.begin() + static_cast<std::ptrdiff_t>(2 * asked), both.end(),
+                                  [](int16_t s) { return std::abs(s) > 2; });
+  ASSERT_NE(first, both.end()) << "the music was not heard";
+  const auto from = static_cast<size_t>(first - both.begin());
+  const size_t to = from + 2 * Frames(30);
+  ASSERT_GE(both.size(), to) << "the piece is shorter than half a minute";
+  const double music = Dbfs(Rms(both, from, to));
+  int peak = 0;
+  for (auto s = first; s != both.end(); ++s) {
+    peak = std::max(peak, std::abs(static_cast<int>(*s)));
+  }
+  std::printf("music %.1f dBFS RMS over 30 s, peak %.2f dBFS; HIT %.1f, MISS %.1f dBFS RMS\n",
+              music, Dbfs(peak), Dbfs(shots[0].rms), Dbfs(shots[1].rms));
+  for (const Shot& shot : shots) {
+    EXPECT_NEAR(music, Dbfs(shot.rms), 6.0) << shot.name;
+  }
+  EXPECT_LT(Dbfs(peak), -0.5) << "the music clips";
 }
 
 // Holds the soundfont's load on its thread until the test lets it go.

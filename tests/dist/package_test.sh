@@ -51,7 +51,7 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsdl2-2.0-0 
   has "$lib (>= *)"
 done
 has "timgm6mb-soundfont | sf2-soundfont-gm"
-for font in fonts-dejavu-core fonts-liberation2 fonts-kaushanscript; do has "$font"; done
+for font in fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-kaushanscript; do has "$font"; done
 
 # Exactly these files, owned by root, executables 0755 and data 0644, folders 0755.
 id=example.marvolden.Zelkor

@@ -109,6 +109,29 @@ TEST(OutlinedLabel, AlignsEachLineAndBreaksAtCrLf) {
   }
 }
 
+// Every text a game can leave in the statistics' value label, in its 69 x 85 place, shows
+// whole: no letter, nor its outline, reaches the label's edge, where it would be cut off.
+TEST(OutlinedLabel, StatisticsValuesShowWholeInTheirPlace) {
+  Window w;
+  w.label->setGeometry(20, 20, 69, 85);
+  const char* const captions[] = {"0\r\n0%",     "7\r\n100%",   "59\r\n45%",
+                                  "999\r\n100%", "1234\r\n67%", "9999\r\n100%"};
+  for (const char* caption : captions) {
+    SCOPED_TRACE(caption);
+    w.label->SetCaption(QString::fromLatin1(caption));
+    const QImage shown = w.Shown();
+    const Ink ink = InkOf(shown);
+    ASSERT_GE(ink.left, 0) << "nothing drawn";
+    EXPECT_GT(ink.fill, 200);
+    EXPECT_GT(ink.outline, 100);
+    // A letter cut off at the edge leaves its ink in the edge's pixels.
+    EXPECT_GE(ink.left, 1);
+    EXPECT_LE(ink.right, shown.width() - 2);
+    EXPECT_GE(ink.top, 1);
+    EXPECT_LE(ink.bottom, shown.height() - 2);
+  }
+}
+
 TEST(OutlinedLabel, KeepsPressesFromTheSeaBelow) {
   Window w;
   w.label->SetCaption(QStringLiteral("SCORE"));

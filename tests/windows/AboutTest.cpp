@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -100,6 +101,16 @@ TEST_F(AboutTest, TheSignStandsInTheGapAfterTheNoticesFirstWord) {
   EXPECT_LE(sign.center().x() + signWidth / 2, gapRight + 1);
   EXPECT_GE(notice->x(), 0);
   EXPECT_LE(notice->geometry().right(), 404);
+
+  // Sized to the notice's line and standing on its baseline, not large and high above it.
+  auto* label = about.findChild<QLabel*>("Label1");
+  EXPECT_EQ(QFontInfo(label->font()).pixelSize(), QFontInfo(notice->font()).pixelSize());
+  const QRect ink = signMetrics.boundingRect(QChar(0x00a9));
+  const int signBaseline = sign.top() + label->contentsRect().top() + signMetrics.ascent();
+  const int noticeBaseline = notice->y() + notice->contentsRect().top() + metrics.ascent();
+  EXPECT_EQ(signBaseline, noticeBaseline);
+  EXPECT_LE(ink.height(), metrics.ascent() + 1);
+  EXPECT_LE(ink.bottom(), metrics.descent());
 }
 
 TEST_F(AboutTest, WhichClicksCloseTheCard) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <string>
 
 #include "WindowTestSupport.h"
 #include "engine/Game.h"
@@ -96,12 +101,29 @@ TEST_F(HowToPlayTest, WindowAndTextBoxSettings) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(0, 128, 128));
   EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(Qt::white));
-  EXPECT_EQ(memo->font().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(memo->font()).family(), "Liberation Sans Narrow");
 
-  // What a player sees: teal behind white text, the text wrapped inside the box.
+  // What a player sees: teal behind white text.
   const QImage shot = memo->viewport()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), QColor(0, 128, 128));
-  EXPECT_GT(memo->document()->size().height(), 32);  // more layout lines than paragraphs
+}
+
+// The rules read as they were written: each line fits the box whole, so none wraps to leave
+// a word alone on the next line. Spaces at a line's end may hang past the edge, as they do.
+TEST_F(HowToPlayTest, EveryLineOfTheRulesFitsTheBoxWhole) {
+  const QFontMetricsF metrics(memo->font());
+  const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
+  ASSERT_GT(room, 300);
+  for (int i = 0; i < int(kRulesLines.size()); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1));
+    QString line = QString::fromLatin1(kRulesLines[i]);
+    while (line.endsWith(' ')) line.chop(1);
+    EXPECT_LE(metrics.horizontalAdvance(line), room) << kRulesLines[i];
+    // And the box lays it out so: one line on screen for each line of the rules.
+    const QTextBlock block = memo->document()->findBlockByNumber(i);
+    memo->document()->documentLayout()->blockBoundingRect(block);
+    EXPECT_EQ(block.layout()->lineCount(), 1) << kRulesLines[i];
+  }
 }
 
 TEST_F(HowToPlayTest, TheTextBoxNeverKeepsTheFocus) {
