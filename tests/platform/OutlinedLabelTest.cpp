@@ -147,8 +147,11 @@ TEST(OutlinedLabel, KeepsPressesFromTheSeaBelow) {
 QImage ToolkitDrawn(const QFont& font, const QString& caption, QSize size) {
   const QFontMetricsF metrics(font);
   const qreal outline = std::max(2.0, QFontInfo(font).pixelSize() / 8.0);
-  QPainterPath path;
-  path.addText(outline / 2, metrics.ascent(), font, caption);
+  // Left-aligned by its ink, with the outline and one more pixel kept inside the label.
+  QPainterPath text;
+  text.addText(0, 0, font, caption);
+  const qreal pad = outline / 2 + 1;
+  const QPainterPath path = text.translated(pad - text.boundingRect().left(), metrics.ascent());
   QImage image(size, QImage::Format_RGB32);
   image.fill(kSky);
   QPainter painter(&image);
