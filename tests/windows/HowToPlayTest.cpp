@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -140,6 +142,17 @@ TEST_F(HowToPlayTest, OnlyALeftClickOnTheCloseButtonCloses) {
   ClickAt(window, CentreOf(window, "Image1"));
   EXPECT_TRUE(window.isVisible());
   ClickAt(window, button, Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// The window manager's close box and Alt+F4 arrive as a close request on the window itself;
+// the rules stay, and the close button still closes them.
+TEST_F(HowToPlayTest, TheWindowManagersCloseRequestIsRefused) {
+  QCloseEvent request;
+  QCoreApplication::sendEvent(window.windowHandle(), &request);
+  EXPECT_FALSE(request.isAccepted());
+  EXPECT_TRUE(window.isVisible());
+  ClickAt(window, CentreOf(window, "btnClose"));
   EXPECT_FALSE(window.isVisible());
 }
 
