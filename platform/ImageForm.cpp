@@ -126,6 +126,8 @@ void TfcImageForm::SetCaptionBarControl(QWidget* control) {
   if (captionBar_) captionBar_->removeEventFilter(this);
   captionBar_ = control;
   if (captionBar_) captionBar_->installEventFilter(this);
+  // The window's own state changes end a drag too: minimizing does not hide the caption bar.
+  if (window() != this) window()->installEventFilter(this);
 }
 
 void TfcImageForm::paintEvent(QPaintEvent*) {
@@ -144,11 +146,21 @@ void TfcImageForm::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window() && watched != captionBar_) {
+    if (tracking_ && (event->type() == QEvent::WindowStateChange ||
+                      event->type() == QEvent::WindowBlocked || event->type() == QEvent::Hide)) {
+      EndDrag(false);
+    }
+    return false;
+  }
   if (watched != captionBar_) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton && !tracking_) {
+      if (mouse->button() == Qt::LeftButton) {
+        // A press while still tracking means the release of the last one went elsewhere (a
+        // window that opened meanwhile took it): that drag is over, without a move.
+        if (tracking_) EndDrag(false);
         tracking_ = true;
         dragging_ = false;
         pressGlobal_ = mouse->globalPosition().toPoint();
@@ -159,6 +171,10 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
       if (!tracking_) break;
       const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!mouse->buttons().testFlag(Qt::LeftButton)) {
+        EndDrag(false);  // the button came up where this control did not see it
+        break;
+      }
       const QPoint delta = mouse->globalPosition().toPoint() - pressGlobal_;
       if (!dragging_ &&
           (std::abs(delta.x()) > dragTolerance_ || std::abs(delta.y()) > dragTolerance_)) {
@@ -178,7 +194,8 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Hide:
     case QEvent::UngrabMouse:
-      // The press was taken away (a menu opened, the window hid): no move.
+    case QEvent::WindowBlocked:
+      // The press was taken away (a menu or a modal window opened, the window hid): no move.
       if (tracking_) EndDrag(false);
       break;
     default:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -234,6 +235,55 @@ TEST(ImageFormDrag, NeverStartsFromAnotherControlTheFormOrAnotherButton) {
   EXPECT_TRUE(Window::Frames(&w.top).empty());
   // Only the press on the open sea reached the form; the title strip keeps its presses.
   EXPECT_EQ(formPresses.count(), 1);
+}
+
+// Whatever takes the release away ends the drag where it stands: the frame goes at once, the
+// release that comes later moves nothing, and the next press starts a drag of its own.
+TEST(ImageFormDrag, EndsWithoutAMoveWhenAModalWindowOrMinimizingTakesTheRelease) {
+  struct Case {
+    const char* Name;
+    std::function<void(Window&, QDialog&)> Interrupt, Undo;
+  };
+  const Case cases[] = {
+      {"a modal window opens", [](Window&, QDialog& modal) { modal.show(); },
+       [](Window&, QDialog& modal) { modal.hide(); }},
+      {"the window is minimized", [](Window& w, QDialog&) { w.top.showMinimized(); },
+       [](Window& w, QDialog&) { w.top.showNormal(); }},
+  };
+  auto dragFrameShows = [](const Window& w) {
+    for (const QWidget* other : Window::Frames(&w.top)) {
+      if (other->size() == w.top.size()) return true;
+    }
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Window w;
+    QDialog modal(&w.top);
+    modal.setModal(true);
+    modal.resize(200, 100);
+    test::MouseDriver mouse(&w.top);
+    const QPoint start = w.top.pos();
+    mouse.Press(w.title, {100, 10});
+    mouse.Move(w.title, {140, 40});
+    ASSERT_TRUE(w.form->Dragging());
+    ASSERT_TRUE(dragFrameShows(w));
+    c.Interrupt(w, modal);
+    EXPECT_FALSE(w.form->Dragging());
+    EXPECT_FALSE(dragFrameShows(w));
+    c.Undo(w, modal);
+    mouse.Release(w.title, {140, 40});
+    EXPECT_EQ(w.top.pos(), start);
+
+    mouse.Press(w.title, {100, 10});
+    mouse.Move(w.title, {102, 10});
+    mouse.Release(w.title, {102, 10});
+    EXPECT_EQ(w.top.pos(), start) << "a move within the tolerance moves nothing";
+    mouse.Press(w.title, {100, 10});
+    mouse.Move(w.title, {130, 10});
+    mouse.Release(w.title, {130, 10});
+    EXPECT_EQ(w.top.pos(), start + QPoint(30, 0));
+  }
 }
 
 TEST(ImageFormDrag, TimersGoOnFiringDuringADrag) {
