@@ -52,6 +52,9 @@ TEST(SpeedButton, HoversOnlyOverTheRoundFace) {
       {{37, 49}, true},  {{2, 2}, false}, {{71, 2}, false}, {{2, 47}, false},
       {{71, 47}, false}, {{5, 3}, false}, {{12, 8}, true},
   };
+  // From outside first: a move to where the pointer already is (the previous window's last
+  // point) is no move at all and reaches nobody.
+  mouse.Move(w.button, {-20, 25});
   for (const Case& c : cases) {
     mouse.Move(w.button, c.pos);
     EXPECT_EQ(w.button->CurrentLook(),
