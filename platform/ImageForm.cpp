@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace zelkor {
 
@@ -151,6 +154,11 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
                       event->type() == QEvent::WindowBlocked || event->type() == QEvent::Hide)) {
       EndDrag(false);
     }
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized) &&
+        !window()->isMinimized()) {
+      ForgetLostPress();
+    }
     return false;
   }
   if (watched != captionBar_) return false;
@@ -202,6 +210,19 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return false;
+}
+
+void TfcImageForm::ForgetLostPress() {
+  // A button held when the window went away was released elsewhere, and the toolkit still
+  // hands every move to the control that took the press: no control under the pointer would
+  // light up or go dark again. A release of no button outside every control lets go of it
+  // without running anything.
+  QWindow* handle = window()->windowHandle();
+  if (handle == nullptr) return;
+  const QPointF outside(-1, -1);
+  QMouseEvent release(QEvent::MouseButtonRelease, outside, handle->mapToGlobal(outside),
+                      Qt::NoButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+  QCoreApplication::sendEvent(handle, &release);
 }
 
 void TfcImageForm::EndDrag(bool moveWindow) {

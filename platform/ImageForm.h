@@ -58,6 +58,7 @@ class TfcImageForm : public QWidget {
 
  private:
   void EndDrag(bool moveWindow);
+  void ForgetLostPress();
 
   QImage picture_;
   QColor transparentColour_;

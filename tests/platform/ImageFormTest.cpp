@@ -5,13 +5,16 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "assets/Resources.h"
 #include "platform/ImageForm.h"
 #include "platform/Picture.h"
+#include "platform/SpeedButton.h"
 #include "platform/Timer.h"
 #include "tests/platform/MouseDriver.h"
 
@@ -284,6 +287,40 @@ TEST(ImageFormDrag, EndsWithoutAMoveWhenAModalWindowOrMinimizingTakesTheRelease)
     mouse.Release(w.title, {130, 10});
     EXPECT_EQ(w.top.pos(), start + QPoint(30, 0));
   }
+}
+
+// The window minimized in the middle of a drag, the button released while it was away (the
+// release went to another program) and the window restored: the controls follow the pointer
+// again, as if the press had never been.
+TEST(ImageFormDrag, AfterARestoreTheControlsFollowThePointerAgain) {
+  Window w;
+  auto* button = new TElSpeedButton(w.form);
+  button->setGeometry(284, 300, 74, 50);
+  button->show();
+  test::MouseDriver mouse(&w.top);
+  const QPoint start = w.top.pos();
+  mouse.Press(w.title, {100, 10});
+  mouse.Move(w.title, {250, 300});
+  ASSERT_TRUE(w.form->Dragging());
+  w.top.showMinimized();
+  w.top.showNormal();
+
+  // The window system's moves from now on: no button held, and no release ever came.
+  auto moveTo = [&](QPoint inButton) {
+    const QPoint local = button->mapTo(&w.top, inButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(w.top.mapToGlobal(local)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.top.windowHandle(), &move);
+  };
+  moveTo({30, 25});
+  moveTo({37, 25});
+  EXPECT_EQ(button->CurrentLook(), TElSpeedButton::Look::MouseIn);
+  moveTo({-30, 25});
+  EXPECT_EQ(button->CurrentLook(), TElSpeedButton::Look::Normal);
+  EXPECT_EQ(w.top.pos(), start);
+  EXPECT_FALSE(w.form->Dragging());
+  // Let the test tool know the button is up again.
+  mouse.Release(w.title, {250, 300});
 }
 
 TEST(ImageFormDrag, TimersGoOnFiringDuringADrag) {
