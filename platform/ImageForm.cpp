@@ -16,7 +16,9 @@ namespace {
 
 // The outline the window would take at the pointer: a dotted frame three pixels thick, the size
 // of the window, in a frameless top-level widget of its own whose mask leaves out the middle.
-// Black and white dots show on any background without needing a compositing desktop.
+// Black and white dots show on any background without needing a compositing desktop. Where a
+// compositor draws the whole rectangle anyway, the translucent middle, never painted, leaves
+// what lies below in view.
 class DragFrame : public QWidget {
  public:
   static constexpr int kThickness = 3;
@@ -25,19 +27,25 @@ class DragFrame : public QWidget {
       : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                              Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     resize(size);
     const QRect all(QPoint(0, 0), size);
-    setMask(QRegion(all).subtracted(
-        QRegion(all.adjusted(kThickness, kThickness, -kThickness, -kThickness))));
+    ring_ = QRegion(all).subtracted(
+        QRegion(all.adjusted(kThickness, kThickness, -kThickness, -kThickness)));
+    setMask(ring_);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
+    painter.setClipRegion(ring_);
     painter.fillRect(rect(), Qt::white);
     painter.fillRect(rect(), QBrush(Qt::black, Qt::Dense4Pattern));  // a one-pixel checker
   }
+
+ private:
+  QRegion ring_;
 };
 
 constexpr int kCountSize = 4;
@@ -122,7 +130,13 @@ QRegion TfcImageForm::Outline() const {
 }
 
 void TfcImageForm::ApplyOutline() {
-  window()->setMask(Outline().translated(mapTo(window(), QPoint(0, 0))));
+  outline_ = Outline();
+  // The mask takes the mouse outside the outline away from the window everywhere, and cuts the
+  // window's shape on a desktop without a compositor. A compositor may still draw the whole
+  // rectangle (Wayland always does): the window is translucent, and nothing is painted outside
+  // the outline, so the corners show what lies behind them.
+  window()->setAttribute(Qt::WA_TranslucentBackground);
+  window()->setMask(outline_.translated(mapTo(window(), QPoint(0, 0))));
 }
 
 void TfcImageForm::SetCaptionBarControl(QWidget* control) {
@@ -136,6 +150,8 @@ void TfcImageForm::SetCaptionBarControl(QWidget* control) {
 void TfcImageForm::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
+  // Never the key colour outside the outline, even where the window system draws it.
+  if (!outline_.isEmpty()) painter.setClipRegion(outline_);
   painter.drawImage(0, 0, picture_);
 }
 
@@ -186,6 +202,13 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
       const QPoint delta = mouse->globalPosition().toPoint() - pressGlobal_;
       if (!dragging_ &&
           (std::abs(delta.x()) > dragTolerance_ || std::abs(delta.y()) > dragTolerance_)) {
+        // A Wayland compositor places windows itself and moves them only on request: it takes
+        // the pointer and moves the window live, with no frame.
+        if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+            window()->windowHandle() != nullptr && window()->windowHandle()->startSystemMove()) {
+          tracking_ = false;
+          break;
+        }
         dragging_ = true;
         frame_ = std::make_unique<DragFrame>(window()->frameGeometry().size());
       }

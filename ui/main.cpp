@@ -169,6 +169,12 @@ int main(int argc, char** argv) {
   if (UsesX11()) displayCheck.emplace();
   TApplication app(argc, argv);
   displayCheck.reset();
+  if (TApplication::platformName() == QLatin1String("wayland")) {
+    std::fputs(
+        "zelkor: as a native Wayland window the game can neither stay on top nor open centred; "
+        "started without QT_QPA_PLATFORM=wayland it runs through XWayland (X11), which can.\n",
+        stderr);
+  }
   // The windows' pictures are decoded side by side while the icon is made. Not before the
   // application object stands: building it rewrites the plugin paths that decoding reads,
   // and a decoder reading them meanwhile crashes.

@@ -357,6 +357,33 @@ TEST(ImageForm, ReportsPressesOfEveryButtonOnTheSeaInsideTheOutlineOnly) {
   EXPECT_EQ(w.top.mask(), TfcImageForm::RegionFromData(RegionData(kOutline)).value());
 }
 
+// A compositor may draw the whole rectangle of a shaped window: the window and the drag frame
+// are translucent, and nothing is painted outside the outline or inside the frame's ring.
+TEST(ImageForm, PaintsNothingOutsideTheOutlineAndTheDragFrameOnlyItsRing) {
+  Window w;
+  EXPECT_TRUE(w.top.testAttribute(Qt::WA_TranslucentBackground));
+  const QImage shot = w.top.grab().toImage();
+  EXPECT_EQ(qAlpha(shot.pixel(3, 476)), 0) << "a lower corner";
+  EXPECT_EQ(qAlpha(shot.pixel(639, 479)), 0) << "a lower corner";
+  EXPECT_EQ(shot.pixelColor(320, 300), QColor(20, 40, 160));
+  EXPECT_EQ(shot.pixelColor(320, 479), QColor(20, 40, 160));
+
+  test::MouseDriver mouse(&w.top);
+  mouse.Press(w.title, {100, 10});
+  mouse.Move(w.title, {140, 40});
+  const std::vector<QWidget*> frames = Window::Frames(&w.top);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(frames[0]->testAttribute(Qt::WA_TranslucentBackground));
+  const QImage frame = frames[0]->grab().toImage();
+  for (QPoint ring : {QPoint(0, 0), QPoint(2, 240), QPoint(637, 479), QPoint(320, 1)}) {
+    EXPECT_EQ(qAlpha(frame.pixel(ring)), 255) << ring.x() << "," << ring.y();
+  }
+  for (QPoint middle : {QPoint(3, 3), QPoint(320, 240), QPoint(636, 476)}) {
+    EXPECT_EQ(qAlpha(frame.pixel(middle)), 0) << middle.x() << "," << middle.y();
+  }
+  mouse.Release(w.title, {140, 40});
+}
+
 TEST(ImageFormOutline, TheGamesStoredOutlineIsTheSeaWithoutItsKeyColour) {
   const QByteArray stored =
       assets::LayoutData(QStringLiteral("TFRMMAIN"), QStringLiteral("RegionData"));
