@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace zelkor {
 
@@ -13,7 +16,9 @@ namespace {
 
 // The outline the window would take at the pointer: a dotted frame three pixels thick, the size
 // of the window, in a frameless top-level widget of its own whose mask leaves out the middle.
-// Black and white dots show on any background without needing a compositing desktop.
+// Black and white dots show on any background without needing a compositing desktop. Where a
+// compositor draws the whole rectangle anyway, the translucent middle, never painted, leaves
+// what lies below in view.
 class DragFrame : public QWidget {
  public:
   static constexpr int kThickness = 3;
@@ -22,19 +27,25 @@ class DragFrame : public QWidget {
       : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                              Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     resize(size);
     const QRect all(QPoint(0, 0), size);
-    setMask(QRegion(all).subtracted(
-        QRegion(all.adjusted(kThickness, kThickness, -kThickness, -kThickness))));
+    ring_ = QRegion(all).subtracted(
+        QRegion(all.adjusted(kThickness, kThickness, -kThickness, -kThickness)));
+    setMask(ring_);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
+    painter.setClipRegion(ring_);
     painter.fillRect(rect(), Qt::white);
     painter.fillRect(rect(), QBrush(Qt::black, Qt::Dense4Pattern));  // a one-pixel checker
   }
+
+ private:
+  QRegion ring_;
 };
 
 constexpr int kCountSize = 4;
@@ -119,18 +130,28 @@ QRegion TfcImageForm::Outline() const {
 }
 
 void TfcImageForm::ApplyOutline() {
-  window()->setMask(Outline().translated(mapTo(window(), QPoint(0, 0))));
+  outline_ = Outline();
+  // The mask takes the mouse outside the outline away from the window everywhere, and cuts the
+  // window's shape on a desktop without a compositor. A compositor may still draw the whole
+  // rectangle (Wayland always does): the window is translucent, and nothing is painted outside
+  // the outline, so the corners show what lies behind them.
+  window()->setAttribute(Qt::WA_TranslucentBackground);
+  window()->setMask(outline_.translated(mapTo(window(), QPoint(0, 0))));
 }
 
 void TfcImageForm::SetCaptionBarControl(QWidget* control) {
   if (captionBar_) captionBar_->removeEventFilter(this);
   captionBar_ = control;
   if (captionBar_) captionBar_->installEventFilter(this);
+  // The window's own state changes end a drag too: minimizing does not hide the caption bar.
+  if (window() != this) window()->installEventFilter(this);
 }
 
 void TfcImageForm::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
+  // Never the key colour outside the outline, even where the window system draws it.
+  if (!outline_.isEmpty()) painter.setClipRegion(outline_);
   painter.drawImage(0, 0, picture_);
 }
 
@@ -144,11 +165,26 @@ void TfcImageForm::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window() && watched != captionBar_) {
+    if (tracking_ && (event->type() == QEvent::WindowStateChange ||
+                      event->type() == QEvent::WindowBlocked || event->type() == QEvent::Hide)) {
+      EndDrag(false);
+    }
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized) &&
+        !window()->isMinimized()) {
+      ForgetLostPress();
+    }
+    return false;
+  }
   if (watched != captionBar_) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton && !tracking_) {
+      if (mouse->button() == Qt::LeftButton) {
+        // A press while still tracking means the release of the last one went elsewhere (a
+        // window that opened meanwhile took it): that drag is over, without a move.
+        if (tracking_) EndDrag(false);
         tracking_ = true;
         dragging_ = false;
         pressGlobal_ = mouse->globalPosition().toPoint();
@@ -159,9 +195,20 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
       if (!tracking_) break;
       const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!mouse->buttons().testFlag(Qt::LeftButton)) {
+        EndDrag(false);  // the button came up where this control did not see it
+        break;
+      }
       const QPoint delta = mouse->globalPosition().toPoint() - pressGlobal_;
       if (!dragging_ &&
           (std::abs(delta.x()) > dragTolerance_ || std::abs(delta.y()) > dragTolerance_)) {
+        // A Wayland compositor places windows itself and moves them only on request: it takes
+        // the pointer and moves the window live, with no frame.
+        if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+            window()->windowHandle() != nullptr && window()->windowHandle()->startSystemMove()) {
+          tracking_ = false;
+          break;
+        }
         dragging_ = true;
         frame_ = std::make_unique<DragFrame>(window()->frameGeometry().size());
       }
@@ -178,13 +225,27 @@ bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Hide:
     case QEvent::UngrabMouse:
-      // The press was taken away (a menu opened, the window hid): no move.
+    case QEvent::WindowBlocked:
+      // The press was taken away (a menu or a modal window opened, the window hid): no move.
       if (tracking_) EndDrag(false);
       break;
     default:
       break;
   }
   return false;
+}
+
+void TfcImageForm::ForgetLostPress() {
+  // A button held when the window went away was released elsewhere, and the toolkit still
+  // hands every move to the control that took the press: no control under the pointer would
+  // light up or go dark again. A release of no button outside every control lets go of it
+  // without running anything.
+  QWindow* handle = window()->windowHandle();
+  if (handle == nullptr) return;
+  const QPointF outside(-1, -1);
+  QMouseEvent release(QEvent::MouseButtonRelease, outside, handle->mapToGlobal(outside),
+                      Qt::NoButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+  QCoreApplication::sendEvent(handle, &release);
 }
 
 void TfcImageForm::EndDrag(bool moveWindow) {

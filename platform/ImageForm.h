@@ -38,7 +38,8 @@ class TfcImageForm : public QWidget {
   static QRegion RegionFromColour(const QImage& picture, const QColor& key);
   // The stored region when it is sound, otherwise the outline derived from the key colour.
   QRegion Outline() const;
-  // Sets the outline as the top-level window's mask; call before the window is first shown.
+  // Sets the outline as the top-level window's mask and makes the window translucent outside
+  // it; call before the window is first shown.
   void ApplyOutline();
 
   // A left press on this control followed by a move of more than DragTolerance pixels in
@@ -58,8 +59,10 @@ class TfcImageForm : public QWidget {
 
  private:
   void EndDrag(bool moveWindow);
+  void ForgetLostPress();
 
   QImage picture_;
+  QRegion outline_;  // as applied to the window; nothing painted outside it
   QColor transparentColour_;
   QByteArray regionData_;
   QPointer<QWidget> captionBar_;

@@ -1,6 +1,7 @@
 #include "platform/SpeedButton.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -144,6 +145,8 @@ void TElSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const bool pressedHere = held_.testFlag(button);
   held_ &= ~button;
+  // Buttons whose release went elsewhere are up as well.
+  if (event->buttons() == Qt::NoButton) held_ = {};
   const bool over = rect().contains(pos);
   SetHover(OnFace(pos));
   update();
@@ -160,6 +163,18 @@ void TElSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
 void TElSpeedButton::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
   SetHover(OnFace(event->position().toPoint()));
+}
+
+bool TElSpeedButton::event(QEvent* event) {
+  // While a modal window was open, or before the button was shown, the pointer may have come
+  // or gone unseen: look where it is now.
+  if (event->type() == QEvent::WindowUnblocked || event->type() == QEvent::Show) RecheckPointer();
+  return QWidget::event(event);
+}
+
+void TElSpeedButton::RecheckPointer() {
+  const QPoint global = QCursor::pos();
+  SetHover(QApplication::widgetAt(global) == this && OnFace(mapFromGlobal(global)));
 }
 
 void TElSpeedButton::leaveEvent(QEvent*) {

@@ -38,11 +38,13 @@ class TElSpeedButton : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   friend class ReleaseRouter;
   void MakePixmaps();
   void SetHover(bool hover);
+  void RecheckPointer();
 
   QImage images_[3];
   QPixmap pixmaps_[3];

@@ -14,6 +14,8 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include "platform/Placement.h"
+
 namespace {
 
 constexpr int kClientWidth = 369;
@@ -82,6 +84,11 @@ QString CellName(int column, int row) {
 
 }  // namespace
 
+int TfrmHighScores::ShowModal() {
+  zelkor::CentreOnScreen(this);
+  return exec();
+}
+
 TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
   setObjectName("frmHighScores");
   setWindowTitle("Best players");
@@ -146,8 +153,29 @@ void TfrmHighScores::Fill(const zelkor::HighScores& table) {
   }
 }
 
-NamePrompt::NamePrompt(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("You achieved a High Score result!");
+namespace {
+
+// Wide enough for the whole caption in a window manager's title font, which is commonly the
+// interface font in bold, up to a fifth larger, next to its icon and close box.
+int PromptWidth(const QString& caption, const QFont& font) {
+  QFont title = font;
+  title.setBold(true);
+  if (title.pointSizeF() > 0) {
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+  } else {
+    title.setPixelSize(title.pixelSize() * 6 / 5);
+  }
+  constexpr int kIconAndButtons = 120;
+  return std::max(360, QFontMetrics(title).horizontalAdvance(caption) + kIconAndButtons);
+}
+
+}  // namespace
+
+NamePrompt::NamePrompt(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  const QString caption = QStringLiteral("You achieved a High Score result!");
+  setWindowTitle(caption);
   setModal(true);
 
   auto* layout = new QVBoxLayout(this);
@@ -170,6 +198,9 @@ NamePrompt::NamePrompt(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   edit_->setFocus();
+  // A fixed size: the close box is the prompt's only caption button.
+  const QSize hint = sizeHint();
+  setFixedSize(std::max(hint.width(), PromptWidth(caption, font())), hint.height());
 }
 
 std::string NamePrompt::Answer() const {

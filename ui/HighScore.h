@@ -17,6 +17,8 @@ class TfrmHighScores : public QDialog {
 
   // Sets the cells from the table; the window is not refreshed while it is open.
   void Fill(const zelkor::HighScores& table);
+  // Shows the window centred on the screen and returns when it has closed.
+  int ShowModal();
 };
 
 // The modal question for the name of a new high score: one line of at most 255 characters,

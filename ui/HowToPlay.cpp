@@ -1,5 +1,6 @@
 #include "ui/HowToPlay.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -138,6 +139,14 @@ bool TfrmHowToPlay::eventFilter(QObject* watched, QEvent* event) {
     return true;  // the box never learns it had the focus, so it starts no caret
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TfrmHowToPlay::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 void TfrmHowToPlay::keyPressEvent(QKeyEvent* event) {

@@ -42,6 +42,9 @@ class TfrmHowToPlay : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A close asked for by the window manager (its close box, Alt+F4) is refused: btnClose is
+  // the only way out.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   TImage* Image1;

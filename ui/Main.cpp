@@ -328,6 +328,9 @@ void TfrmMain::CreateMenus() {
 
   BoatMenu = new QMenu(this);
   BoatMenu->setObjectName(QStringLiteral("BoatMenu"));
+  // The plate comes up as the menu closes, before the chosen entry's command runs: About, Best
+  // players and How to play run their own loops, and the plate must not look pressed meanwhile.
+  connect(BoatMenu, &QMenu::aboutToHide, this, [this] { ShowBitmap(imgSystem, "SYSMENUUP"); });
   mnuNewGame = item(BoatMenu, "mnuNewGame", "&New game", 0, &TfrmMain::NewClick);
   mnuPauseOrResume =
       item(BoatMenu, "mnuPauseOrResume", "&Pause", 1, &TfrmMain::mnuPauseOrResumeClick);
@@ -445,6 +448,8 @@ void TfrmMain::ShowModal(QDialog& window) {
     about->ShowModal();
   } else if (auto* rules = qobject_cast<zelkor::TfrmHowToPlay*>(&window)) {
     rules->ShowModal();
+  } else if (auto* table = qobject_cast<TfrmHighScores*>(&window)) {
+    table->ShowModal();
   } else {
     window.exec();
   }

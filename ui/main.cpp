@@ -230,6 +230,12 @@ int main(int argc, char** argv) {
   if (UsesX11()) displayCheck.emplace();
   TApplication app(argc, argv);
   displayCheck.reset();
+  if (TApplication::platformName() == QLatin1String("wayland")) {
+    std::fputs(
+        "zelkor: as a native Wayland window the game can neither stay on top nor open centred; "
+        "started without QT_QPA_PLATFORM=wayland it runs through XWayland (X11), which can.\n",
+        stderr);
+  }
   // The toolkit's font database reads every face the system has before the first text is laid
   // out; it fills on a thread of its own while the windows are made, and the first text waits
   // only for what is left.

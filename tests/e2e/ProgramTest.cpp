@@ -78,11 +78,11 @@ const std::vector<QPoint> ProgramTest::kCellCentres = {{49, 209},  {137, 249}, {
                                                        {561, 233}, {289, 249}, {433, 281}};
 
 void ProgramTest::SetUp() {
-  if (!XSession::ToolsInstalled()) {
-    GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
+  if (!XSession::ToolsInstalled(manager)) {
+    GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing, or the window manager's tools";
   }
-  session = std::make_unique<XSession>();
-  ASSERT_TRUE(session->Ok()) << "Xvfb did not start";
+  session = std::make_unique<XSession>(QSize(1024, 768), manager);
+  ASSERT_TRUE(session->Ok()) << "Xvfb or the window manager did not start";
   ASSERT_TRUE(workDir.isValid());
   ASSERT_TRUE(runtimeDir_.isValid());
   // Outside the working directory, which a test may compare before and after a run.

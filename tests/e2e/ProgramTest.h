@@ -58,6 +58,8 @@ class ProgramTest : public ::testing::Test {
   // The centres of the nine cells, Image1 to Image9.
   static const std::vector<QPoint> kCellCentres;
 
+  // What manages the windows; a fixture that wants a window manager sets it before SetUp.
+  XSession::Manager manager = XSession::Manager::None;
   std::unique_ptr<XSession> session;
   QTemporaryDir workDir;
   unsigned long window = 0;

@@ -22,16 +22,22 @@ bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
   }
 }
 
-bool XSession::ToolsInstalled() {
-  for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+bool XSession::ToolsInstalled(Manager manager) {
+  QStringList tools{QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("xwininfo"),
+                    QStringLiteral("import")};
+  if (manager == Manager::Openbox) {
+    tools << QStringLiteral("openbox") << QStringLiteral("wmctrl") << QStringLiteral("xprop");
+  }
+  for (const QString& tool : tools) {
+    if (QStandardPaths::findExecutable(tool).isEmpty()) {
       return false;
     }
   }
   return true;
 }
 
-XSession::XSession(QSize screen) : screen_(screen), server_(std::make_unique<QProcess>()) {
+XSession::XSession(QSize screen, Manager manager)
+    : screen_(screen), server_(std::make_unique<QProcess>()) {
   const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
   // -displayfd 1: the server picks a free display and writes its number to our pipe once it
   // accepts clients. -br: a black root, so what lies behind the window is plain.
@@ -54,10 +60,26 @@ XSession::XSession(QSize screen) : screen_(screen), server_(std::make_unique<QPr
     return;
   }
   display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+  if (manager == Manager::Openbox) {
+    manager_ = std::make_unique<QProcess>();
+    manager_->setProcessEnvironment(Environment());
+    // Its notes about the session and missing menus are of no interest here.
+    manager_->setStandardErrorFile(QProcess::nullDevice());
+    manager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // The manager has taken the screen once it names its check window on the root.
+    const bool running =
+        manager_->waitForStarted(5000) &&
+        WaitUntil(
+            [&] { return Numbers(0, QStringLiteral("_NET_SUPPORTING_WM_CHECK")).has_value(); },
+            15000);
+    if (!running) {
+      display_.clear();
+    }
+  }
 }
 
 XSession::~XSession() {
-  for (auto* process : {program_.get(), server_.get()}) {
+  for (auto* process : {program_.get(), manager_.get(), server_.get()}) {
     if (process == nullptr || process->state() == QProcess::NotRunning) {
       continue;
     }
@@ -159,6 +181,79 @@ std::optional<QRect> XSession::ShapeExtents(unsigned long window) {
   }
   return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
                m.captured(2).toInt());
+}
+
+namespace {
+
+// The text after "=" in xprop's answer for one property, or nothing when the window lacks it.
+std::optional<QString> PropertyValue(const XSession::Result& r) {
+  const QString text = QString::fromLatin1(r.Out).trimmed();
+  const qsizetype eq = text.indexOf(QLatin1Char('='));
+  if (r.ExitCode != 0 || eq < 0) {
+    return std::nullopt;
+  }
+  return text.mid(eq + 1).trimmed();
+}
+
+}  // namespace
+
+std::optional<std::vector<unsigned long>> XSession::Numbers(unsigned long window,
+                                                            const QString& property) {
+  // Root-window properties when no window is given. Every field as a plain number, a window
+  // id too, separated by commas.
+  QStringList args = window == 0 ? QStringList{QStringLiteral("-root")}
+                                 : QStringList{QStringLiteral("-id"), QString::number(window)};
+  args << QStringLiteral("-f") << property << QStringLiteral("32c") << QStringLiteral(" = $0+\n")
+       << property;
+  const std::optional<QString> value = PropertyValue(Run(QStringLiteral("xprop"), args));
+  if (!value) {
+    return std::nullopt;
+  }
+  std::vector<unsigned long> numbers;
+  for (const QString& item : value->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const unsigned long n = item.trimmed().toULong(&ok, 0);
+    if (!ok) {
+      return std::nullopt;
+    }
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+QStringList XSession::Atoms(unsigned long window, const QString& property) {
+  const std::optional<QString> value = PropertyValue(
+      Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), property}));
+  QStringList atoms;
+  if (value) {
+    for (const QString& atom : value->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      atoms << atom.trimmed();
+    }
+  }
+  return atoms;
+}
+
+std::vector<QRect> XSession::UnmanagedWindows() {
+  const Result tree =
+      Run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+  static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "));
+  std::vector<QRect> found;
+  for (const QString& line : QString::fromLatin1(tree.Out).split(QLatin1Char('\n'))) {
+    const auto m = child.match(line);
+    if (!m.hasMatch()) {
+      continue;
+    }
+    const QString id = m.captured(1);
+    const QString info =
+        QString::fromLatin1(Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).Out);
+    if (info.contains(QStringLiteral("Map State: IsViewable")) &&
+        info.contains(QStringLiteral("Override Redirect State: yes"))) {
+      if (const auto geometry = Geometry(id.toULong(nullptr, 16))) {
+        found.push_back(*geometry);
+      }
+    }
+  }
+  return found;
 }
 
 bool XSession::MoveTo(QPoint screen) {

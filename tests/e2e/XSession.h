@@ -24,12 +24,18 @@ class XSession {
     QByteArray Err;
   };
 
-  // True when Xvfb and the X tools this driver uses are on the PATH.
-  static bool ToolsInstalled();
+  // What manages the windows on the display: nothing (a bare server, where the program
+  // places, stacks and focuses its windows alone), or Openbox with its stock settings.
+  enum class Manager { None, Openbox };
+
+  // True when Xvfb and the X tools this driver uses are on the PATH, with the window manager
+  // and its tools (wmctrl, xprop) when one is asked for.
+  static bool ToolsInstalled(Manager manager = Manager::None);
 
   // Starts Xvfb with one screen of the given size and a black root window, on the first free
-  // display, which the server picks itself (-displayfd).
-  explicit XSession(QSize screen = QSize(1024, 768));
+  // display, which the server picks itself (-displayfd); then the window manager, if any, and
+  // waits until it has taken the screen.
+  explicit XSession(QSize screen = QSize(1024, 768), Manager manager = Manager::None);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -55,6 +61,14 @@ class XSession {
   // The extents of a shaped window's outline, relative to the window; nothing when the window
   // has no shape of its own.
   std::optional<QRect> ShapeExtents(unsigned long window);
+  // A window property of 32-bit numbers (_MOTIF_WM_HINTS, _NET_FRAME_EXTENTS); nothing when
+  // the window does not have it.
+  std::optional<std::vector<unsigned long>> Numbers(unsigned long window, const QString& property);
+  // The names in a window property of atoms (_NET_WM_ALLOWED_ACTIONS, _NET_WM_STATE).
+  QStringList Atoms(unsigned long window, const QString& property);
+  // Place and size of every mapped window that no window manager handles (override-redirect):
+  // pop-up menus, tooltips, the drag frame.
+  std::vector<QRect> UnmanagedWindows();
 
   bool MoveTo(QPoint screen);
   bool Click(QPoint screen, int button = 1);
@@ -72,6 +86,7 @@ class XSession {
   QSize screen_;
   QString display_;
   std::unique_ptr<QProcess> server_;
+  std::unique_ptr<QProcess> manager_;
   std::unique_ptr<QProcess> program_;
 };
 

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "assets/Resources.h"
 #include "platform/ImageForm.h"
 #include "platform/Picture.h"
+#include "platform/SpeedButton.h"
 #include "platform/Timer.h"
 #include "tests/platform/MouseDriver.h"
 
@@ -236,6 +240,89 @@ TEST(ImageFormDrag, NeverStartsFromAnotherControlTheFormOrAnotherButton) {
   EXPECT_EQ(formPresses.count(), 1);
 }
 
+// Whatever takes the release away ends the drag where it stands: the frame goes at once, the
+// release that comes later moves nothing, and the next press starts a drag of its own.
+TEST(ImageFormDrag, EndsWithoutAMoveWhenAModalWindowOrMinimizingTakesTheRelease) {
+  struct Case {
+    const char* Name;
+    std::function<void(Window&, QDialog&)> Interrupt, Undo;
+  };
+  const Case cases[] = {
+      {"a modal window opens", [](Window&, QDialog& modal) { modal.show(); },
+       [](Window&, QDialog& modal) { modal.hide(); }},
+      {"the window is minimized", [](Window& w, QDialog&) { w.top.showMinimized(); },
+       [](Window& w, QDialog&) { w.top.showNormal(); }},
+  };
+  auto dragFrameShows = [](const Window& w) {
+    for (const QWidget* other : Window::Frames(&w.top)) {
+      if (other->size() == w.top.size()) return true;
+    }
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Window w;
+    QDialog modal(&w.top);
+    modal.setModal(true);
+    modal.resize(200, 100);
+    test::MouseDriver mouse(&w.top);
+    const QPoint start = w.top.pos();
+    mouse.Press(w.title, {100, 10});
+    mouse.Move(w.title, {140, 40});
+    ASSERT_TRUE(w.form->Dragging());
+    ASSERT_TRUE(dragFrameShows(w));
+    c.Interrupt(w, modal);
+    EXPECT_FALSE(w.form->Dragging());
+    EXPECT_FALSE(dragFrameShows(w));
+    c.Undo(w, modal);
+    mouse.Release(w.title, {140, 40});
+    EXPECT_EQ(w.top.pos(), start);
+
+    mouse.Press(w.title, {100, 10});
+    mouse.Move(w.title, {102, 10});
+    mouse.Release(w.title, {102, 10});
+    EXPECT_EQ(w.top.pos(), start) << "a move within the tolerance moves nothing";
+    mouse.Press(w.title, {100, 10});
+    mouse.Move(w.title, {130, 10});
+    mouse.Release(w.title, {130, 10});
+    EXPECT_EQ(w.top.pos(), start + QPoint(30, 0));
+  }
+}
+
+// The window minimized in the middle of a drag, the button released while it was away (the
+// release went to another program) and the window restored: the controls follow the pointer
+// again, as if the press had never been.
+TEST(ImageFormDrag, AfterARestoreTheControlsFollowThePointerAgain) {
+  Window w;
+  auto* button = new TElSpeedButton(w.form);
+  button->setGeometry(284, 300, 74, 50);
+  button->show();
+  test::MouseDriver mouse(&w.top);
+  const QPoint start = w.top.pos();
+  mouse.Press(w.title, {100, 10});
+  mouse.Move(w.title, {250, 300});
+  ASSERT_TRUE(w.form->Dragging());
+  w.top.showMinimized();
+  w.top.showNormal();
+
+  // The window system's moves from now on: no button held, and no release ever came.
+  auto moveTo = [&](QPoint inButton) {
+    const QPoint local = button->mapTo(&w.top, inButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(w.top.mapToGlobal(local)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.top.windowHandle(), &move);
+  };
+  moveTo({30, 25});
+  moveTo({37, 25});
+  EXPECT_EQ(button->CurrentLook(), TElSpeedButton::Look::MouseIn);
+  moveTo({-30, 25});
+  EXPECT_EQ(button->CurrentLook(), TElSpeedButton::Look::Normal);
+  EXPECT_EQ(w.top.pos(), start);
+  EXPECT_FALSE(w.form->Dragging());
+  // Let the test tool know the button is up again.
+  mouse.Release(w.title, {250, 300});
+}
+
 TEST(ImageFormDrag, TimersGoOnFiringDuringADrag) {
   Window w;
   test::MouseDriver mouse(&w.top);
@@ -268,6 +355,33 @@ TEST(ImageForm, ReportsPressesOfEveryButtonOnTheSeaInsideTheOutlineOnly) {
   EXPECT_EQ(presses[0][2].toPoint(), QPoint(320, 100));
   EXPECT_EQ(presses[1][0].value<Qt::MouseButton>(), Qt::MiddleButton);
   EXPECT_EQ(w.top.mask(), TfcImageForm::RegionFromData(RegionData(kOutline)).value());
+}
+
+// A compositor may draw the whole rectangle of a shaped window: the window and the drag frame
+// are translucent, and nothing is painted outside the outline or inside the frame's ring.
+TEST(ImageForm, PaintsNothingOutsideTheOutlineAndTheDragFrameOnlyItsRing) {
+  Window w;
+  EXPECT_TRUE(w.top.testAttribute(Qt::WA_TranslucentBackground));
+  const QImage shot = w.top.grab().toImage();
+  EXPECT_EQ(qAlpha(shot.pixel(3, 476)), 0) << "a lower corner";
+  EXPECT_EQ(qAlpha(shot.pixel(639, 479)), 0) << "a lower corner";
+  EXPECT_EQ(shot.pixelColor(320, 300), QColor(20, 40, 160));
+  EXPECT_EQ(shot.pixelColor(320, 479), QColor(20, 40, 160));
+
+  test::MouseDriver mouse(&w.top);
+  mouse.Press(w.title, {100, 10});
+  mouse.Move(w.title, {140, 40});
+  const std::vector<QWidget*> frames = Window::Frames(&w.top);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(frames[0]->testAttribute(Qt::WA_TranslucentBackground));
+  const QImage frame = frames[0]->grab().toImage();
+  for (QPoint ring : {QPoint(0, 0), QPoint(2, 240), QPoint(637, 479), QPoint(320, 1)}) {
+    EXPECT_EQ(qAlpha(frame.pixel(ring)), 255) << ring.x() << "," << ring.y();
+  }
+  for (QPoint middle : {QPoint(3, 3), QPoint(320, 240), QPoint(636, 476)}) {
+    EXPECT_EQ(qAlpha(frame.pixel(middle)), 0) << middle.x() << "," << middle.y();
+  }
+  mouse.Release(w.title, {140, 40});
 }
 
 TEST(ImageFormOutline, TheGamesStoredOutlineIsTheSeaWithoutItsKeyColour) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -65,6 +67,29 @@ TEST(SpeedButton, HoversOnlyOverTheRoundFace) {
   mouse.Move(w.button, {37, 25});
   mouse.Move(w.button, {-20, 25});
   EXPECT_EQ(w.button->CurrentLook(), TElSpeedButton::Look::Normal) << "left the control";
+}
+
+// While a modal window is open the button hears nothing of the pointer; once it closes the
+// button looks where the pointer has gone.
+TEST(SpeedButton, LooksForThePointerAgainWhenAModalWindowCloses) {
+  Window w;
+  test::MouseDriver mouse(&w.top);
+  mouse.Move(w.button, {-20, 25});
+  mouse.Move(w.button, {37, 25});
+  ASSERT_EQ(w.button->CurrentLook(), TElSpeedButton::Look::MouseIn);
+  QDialog modal(&w.top);
+  modal.setModal(true);
+  modal.resize(60, 40);
+  modal.show();
+  QCursor::setPos(w.top.mapToGlobal(QPoint(10, 10)));
+  modal.hide();
+  EXPECT_EQ(w.button->CurrentLook(), TElSpeedButton::Look::Normal);
+
+  // And the other way: the pointer came onto the face while the window was blocked.
+  modal.show();
+  QCursor::setPos(w.button->mapToGlobal(QPoint(37, 25)));
+  modal.hide();
+  EXPECT_EQ(w.button->CurrentLook(), TElSpeedButton::Look::MouseIn);
 }
 
 TEST(SpeedButton, DrawsTheCurrentIconCentredWithoutItsKeyColourAndAnEdgeOnlyWhenActive) {

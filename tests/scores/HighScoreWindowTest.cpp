@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -204,6 +206,41 @@ TEST(Prompt, ShowsItsTextsWithUnknownSelected) {
   EXPECT_EQ(Edit(prompt)->selectedText(), "Unknown");
   EXPECT_EQ(Edit(prompt)->maxLength(), 255);
   EXPECT_TRUE(Button(prompt, "OK")->isDefault());
+}
+
+// Over a main window away from the middle, the table still opens in the middle of the screen.
+TEST(BestPlayers, OpensInTheMiddleOfTheScreenWhereverItsOwnerStands) {
+  QWidget owner;
+  owner.setGeometry(10, 10, 640, 480);
+  owner.show();
+  TfrmHighScores window(&owner);
+  QRect shown;
+  WhenShown([&](QWidget& w) {
+    shown = w.geometry();
+    w.close();
+  });
+  window.ShowModal();
+  EXPECT_EQ(shown.size(), QSize(369, 309));
+  // Give or take the width of a window frame.
+  const QPoint off = shown.center() - QGuiApplication::primaryScreen()->geometry().center();
+  EXPECT_LE(off.manhattanLength(), 8) << off.x() << "," << off.y();
+}
+
+// A fixed size with the close box its only caption button, and wide enough for its caption in
+// a bold title font with the manager's icon and buttons beside it.
+TEST(Prompt, IsOfAFixedSizeWithTheCloseBoxOnlyAndRoomForItsCaption) {
+  NamePrompt prompt;
+  const Qt::WindowFlags flags = prompt.windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(prompt.minimumSize(), prompt.maximumSize());
+  EXPECT_EQ(prompt.size(), prompt.minimumSize());
+  QFont title = prompt.font();
+  title.setBold(true);
+  EXPECT_GE(prompt.width(), QFontMetrics(title).horizontalAdvance(prompt.windowTitle()) + 100);
 }
 
 }  // namespace

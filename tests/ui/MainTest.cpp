@@ -502,6 +502,27 @@ TEST_F(MainWindow, SystemMenuOpensAtTheRightAnchorWithThePlatePressed) {
   EXPECT_EQ(menus[3].Anchor, window->mapToGlobal(QPoint(552, 426)));
 }
 
+// The player picks an entry in the real menu, which closes before the entry's command runs: the
+// window that the command opens finds the plate up again.
+TEST_F(MainWindow, ThePlateIsUpBeforeTheChosenEntrysWindowOpens) {
+  for (const char* entry : {"mnuAbout", "mnuHighscore", "mnuHowToPlay"}) {
+    SCOPED_TRACE(entry);
+    choose = [&](QMenu& menu) {
+      menu.popup(window->mapToGlobal(QPoint(0, 21)));
+      menu.setActiveAction(Action(entry));
+      QTest::keyClick(&menu, Qt::Key_Return);
+    };
+    std::vector<bool> plateUp;
+    whileModal = [&](QDialog&) {
+      plateUp.push_back(SamePixels(Control<TImage>("imgSystem")->Picture(), Bitmap("SYSMENUUP")));
+    };
+    ClickAt(QPoint(30, 10));
+    ASSERT_EQ(plateUp.size(), 1u) << "the entry's window did not open";
+    EXPECT_TRUE(plateUp[0]) << "the plate still looks pressed";
+    EXPECT_FALSE(Control<QMenu>("BoatMenu")->isVisible());
+  }
+}
+
 TEST_F(MainWindow, PauseEntryFollowsTheGameEachTimeTheMenuOpens) {
   auto open = [&] {
     ClickAt(QPoint(10, 10));

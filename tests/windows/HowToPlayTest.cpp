@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -162,6 +164,17 @@ TEST_F(HowToPlayTest, OnlyALeftClickOnTheCloseButtonCloses) {
   ClickAt(window, CentreOf(window, "Image1"));
   EXPECT_TRUE(window.isVisible());
   ClickAt(window, button, Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// The window manager's close box and Alt+F4 arrive as a close request on the window itself;
+// the rules stay, and the close button still closes them.
+TEST_F(HowToPlayTest, TheWindowManagersCloseRequestIsRefused) {
+  QCloseEvent request;
+  QCoreApplication::sendEvent(window.windowHandle(), &request);
+  EXPECT_FALSE(request.isAccepted());
+  EXPECT_TRUE(window.isVisible());
+  ClickAt(window, CentreOf(window, "btnClose"));
   EXPECT_FALSE(window.isVisible());
 }
 

@@ -1,0 +1,268 @@
+// The real program under a real window manager, Openbox, which frames, places and focuses the
+// windows and offers the player its own caption buttons: what the game asks of it, and what
+// the manager's own requests do.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QThread>
+#include <cstdlib>
+
+#include "tests/e2e/ProgramTest.h"
+
+namespace {
+
+using zelkor::e2e::ProgramTest;
+using zelkor::e2e::WaitUntil;
+using zelkor::e2e::XSession;
+
+const QString kRulesTitle = QStringLiteral("How to play...");
+const QString kPromptTitle = QStringLiteral("You achieved a High Score result!");
+const QString kTableTitle = QStringLiteral("Best players");
+
+// The caption buttons a window asks for, from its _MOTIF_WM_HINTS: without the functions
+// flag, or with "all", every one.
+struct Buttons {
+  bool Minimize = true;
+  bool Maximize = true;
+  bool Close = true;
+  bool operator==(const Buttons&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Buttons& b) {
+  return os << "{minimize " << b.Minimize << ", maximize " << b.Maximize << ", close " << b.Close
+            << "}";
+}
+
+// "x,y wxh", for messages.
+std::string Text(const std::optional<QRect>& r) {
+  if (!r) return "nothing";
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(r->x())
+      .arg(r->y())
+      .arg(r->width())
+      .arg(r->height())
+      .toStdString();
+}
+
+class UnderOpenbox : public ProgramTest {
+ protected:
+  UnderOpenbox() { manager = XSession::Manager::Openbox; }
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StartProgram();
+  }
+
+  Buttons AskedFor(unsigned long id) {
+    Buttons asked;
+    const auto hints = session->Numbers(id, QStringLiteral("_MOTIF_WM_HINTS"));
+    constexpr unsigned long kFunctionsFlag = 1, kAll = 1, kMinimize = 8, kMaximize = 16,
+                            kClose = 32;
+    if (hints && hints->size() >= 2 && ((*hints)[0] & kFunctionsFlag) != 0 &&
+        ((*hints)[1] & kAll) == 0) {
+      const unsigned long functions = (*hints)[1];
+      asked = {(functions & kMinimize) != 0, (functions & kMaximize) != 0,
+               (functions & kClose) != 0};
+    }
+    return asked;
+  }
+
+  // A fixed size: the manager offers neither resizing nor maximizing.
+  void ExpectFixedSize(unsigned long id) {
+    const QStringList allowed = session->Atoms(id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+    ASSERT_FALSE(allowed.isEmpty()) << "the manager lists no actions";
+    for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                               "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+      EXPECT_FALSE(allowed.contains(QString::fromLatin1(action))) << action;
+    }
+  }
+
+  // The window's frame on the screen: its place and size grown by the manager's borders.
+  QRect Frame(unsigned long id) {
+    const auto client = session->Geometry(id);
+    const auto extents = session->Numbers(id, QStringLiteral("_NET_FRAME_EXTENTS"));
+    if (!client || !extents || extents->size() != 4) return {};
+    const auto& e = *extents;  // left, right, top, bottom
+    return client->adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]),
+                            static_cast<int>(e[1]), static_cast<int>(e[3]));
+  }
+
+  bool DragFrameShows() {
+    for (const QRect& r : session->UnmanagedWindows()) {
+      if (r.size() == QSize(640, 480)) return true;
+    }
+    return false;
+  }
+
+  // Fires at the ships as they show until one is hit.
+  void HitAShip() {
+    const QImage idle = Shot();
+    PlayGame();
+    ASSERT_FALSE(HasFatalFailure());
+    const bool hit = WaitUntil(
+        [&] {
+          const QImage shot = Shot();
+          if (Counter(shot, kScore) > 0) return true;
+          for (QPoint centre : kCellCentres) {
+            const QRect r(At(centre.x() - 25, centre.y() - 25), QSize(50, 50));
+            if (shot.copy(r) != idle.copy(r)) {
+              session->Click(At(centre.x(), centre.y()));
+              return false;
+            }
+          }
+          return false;
+        },
+        50000);
+    ASSERT_TRUE(hit) << "no ship was hit";
+  }
+
+  static constexpr QPoint kRules{509, 429};  // btnAbout, which opens How to play
+  static constexpr QPoint kTitle{300, 10};   // the title strip, which drags the window
+};
+
+TEST_F(UnderOpenbox, TheRulesOfferNoCaptionButtonAndRefuseTheManagersClose) {
+  ASSERT_TRUE(session->Click(At(kRules.x(), kRules.y())));
+  const unsigned long rules = session->FindWindow(kRulesTitle);
+  ASSERT_NE(rules, 0u);
+  EXPECT_EQ(AskedFor(rules), (Buttons{false, false, false}));
+  ExpectFixedSize(rules);
+
+  // The manager's close request, as its close box and wmctrl -c send it; then a move through
+  // the manager, which handles requests in order: once the window has moved, the close has
+  // reached the program before anything that follows.
+  const QString id = QString::number(rules);
+  ASSERT_EQ(session->Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), id})
+                .ExitCode,
+            0);
+  ASSERT_EQ(
+      session
+          ->Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                           QStringLiteral("-e"), QStringLiteral("0,40,40,-1,-1")})
+          .ExitCode,
+      0);
+  std::optional<QRect> place;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        place = session->Geometry(rules);
+        return place && Frame(rules).topLeft() == QPoint(40, 40);
+      },
+      15000))
+      << "the manager did not move the window";
+
+  // Still there and answering: a click on the scroll bar's track pages the rules down.
+  const QRect text(place->topLeft() + QPoint(26, 58), QSize(320, 130));
+  const QImage before = Shot().copy(text);
+  ASSERT_TRUE(session->Click(place->topLeft() + QPoint(368, 175)));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return session->FindWindow(kRulesTitle, 0) != 0 && Shot().copy(text) != before; },
+      15000))
+      << "the rules window closed on the manager's request";
+  Shot(QStringLiteral("wm-01-rules-after-close-request"));
+
+  // The close button still closes it.
+  ASSERT_TRUE(session->Click(place->topLeft() + QPoint(337, 232)));
+  EXPECT_TRUE(WaitUntil([&] { return session->FindWindow(kRulesTitle, 0) == 0; }, 15000));
+  QuitAndExpectCleanExit();
+}
+
+TEST_F(UnderOpenbox, TheTableOpensInTheMiddleOfTheScreenWithOnlyItsCloseBox) {
+  // The main window out of the middle first, so that a table centred on it would show.
+  ASSERT_EQ(session
+                ->Run(QStringLiteral("wmctrl"),
+                      {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(window),
+                       QStringLiteral("-e"), QStringLiteral("0,0,0,-1,-1")})
+                .ExitCode,
+            0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const auto g = session->Geometry(window);
+        return g && g->topLeft() == QPoint(0, 0);
+      },
+      15000));
+  origin = QPoint(0, 0);
+  ASSERT_TRUE(session->Click(At(kHighScore.x(), kHighScore.y())));
+  const unsigned long table = session->FindWindow(kTableTitle);
+  ASSERT_NE(table, 0u);
+  Shot(QStringLiteral("wm-02-table"));
+
+  // Centred on the screen: the window itself or its frame, whichever the manager keeps to.
+  const auto client = session->Geometry(table);
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->size(), QSize(369, 309));
+  const QRect frame = Frame(table);
+  const QPoint centred((1024 - 369) / 2, (768 - 309) / 2);
+  EXPECT_LE(std::abs(client->left() - centred.x()), client->left() - frame.left() + 1)
+      << client->left();
+  EXPECT_LE(std::abs(client->top() - centred.y()), client->top() - frame.top() + 1)
+      << client->top();
+  EXPECT_EQ(AskedFor(table), (Buttons{false, false, true}));
+  ExpectFixedSize(table);
+
+  ASSERT_TRUE(Focus(table));
+  ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 15000));
+  QuitAndExpectCleanExit();
+}
+
+TEST_F(UnderOpenbox, TheEndOfAGameEndsADragAndTheNamePromptShowsItsWholeCaption) {
+  HitAShip();
+  ASSERT_FALSE(HasFatalFailure());
+  // In the last seconds, take the title strip and drag; the game ends meanwhile.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const int time = Counter(Shot(), kTime);
+        return time > 0 && time <= 4;
+      },
+      70000));
+  const QRect before = *session->Geometry(window);
+  ASSERT_TRUE(session->Press(At(kTitle.x(), kTitle.y())));
+  ASSERT_TRUE(session->MoveTo(At(kTitle.x() + 20, kTitle.y() + 15)));
+  ASSERT_TRUE(session->MoveTo(At(kTitle.x() + 40, kTitle.y() + 30)));
+  ASSERT_TRUE(WaitUntil([&] { return DragFrameShows(); }, 15000)) << "no drag frame";
+
+  const unsigned long prompt = session->FindWindow(kPromptTitle, 30000);
+  ASSERT_NE(prompt, 0u) << "the game did not end with the name prompt";
+  // The player lets go while the prompt is up.
+  ASSERT_TRUE(session->Release());
+  Shot(QStringLiteral("wm-03-prompt"));
+
+  // The prompt: its close box only, a fixed size, and room for its caption in the manager's
+  // title font (Openbox's stock one: bold sans of 8 points) beside the icon and the buttons.
+  EXPECT_EQ(AskedFor(prompt), (Buttons{false, false, true}));
+  ExpectFixedSize(prompt);
+  QFont titleFont(QStringLiteral("Sans"));
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(8);
+  const int caption = QFontMetrics(titleFont).horizontalAdvance(kPromptTitle);
+  EXPECT_GE(Frame(prompt).width(), caption + 100) << "the caption is cut";
+
+  ASSERT_TRUE(Focus(prompt));
+  ASSERT_TRUE(session->Key(QStringLiteral("Return")));
+  const unsigned long table = session->FindWindow(kTableTitle, 20000);
+  ASSERT_NE(table, 0u);
+  ASSERT_TRUE(Focus(table));
+  ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 15000));
+
+  // The drag ended when the prompt opened: no frame left behind, and the window stayed put.
+  EXPECT_TRUE(WaitUntil([&] { return !DragFrameShows(); }, 10000)) << "the drag frame stays";
+  Shot(QStringLiteral("wm-04-after-the-table"));
+  EXPECT_EQ(Text(session->Geometry(window)), Text(before));
+
+  // The next press on the strip is a press of its own: a move of 2 pixels moves nothing. The
+  // table opened afterwards shows that the release has been handled.
+  ASSERT_TRUE(session->Press(At(kTitle.x(), kTitle.y())));
+  ASSERT_TRUE(session->MoveTo(At(kTitle.x() + 2, kTitle.y())));
+  ASSERT_TRUE(session->Release());
+  ASSERT_TRUE(session->Click(At(kHighScore.x(), kHighScore.y())));
+  const unsigned long again = session->FindWindow(kTableTitle, 20000);
+  ASSERT_NE(again, 0u);
+  EXPECT_EQ(Text(session->Geometry(window)), Text(before)) << "the window jumped";
+  ASSERT_TRUE(Focus(again));
+  ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 15000));
+  QuitAndExpectCleanExit();
+}
+
+}  // namespace
