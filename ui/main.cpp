@@ -26,10 +26,10 @@
 #include "ui/HighScore.h"
 #include "ui/HowToPlay.h"
 #include "ui/Main.h"
+#include "ui/Version.h"
 
 namespace {
 
-constexpr const char* kVersion = "1.00.0";
 constexpr const char* kTitle = "=== ZELKOR ===";
 
 bool AskedForVersion(int argc, char** argv) {
@@ -212,7 +212,7 @@ using zelkor::TfrmMain;
 
 int main(int argc, char** argv) {
   if (AskedForVersion(argc, argv)) {
-    std::printf("Zelkor %s\n", kVersion);
+    std::printf("Zelkor %s\n", zelkor::kVersion);
     return 0;
   }
 
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
       std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
   fonts.join();
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
-  TApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+  TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
   TApplication::setWindowIcon(zelkor::assets::MainIcon());
   FirstPaintProbe probe;
