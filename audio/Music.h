@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/midi.h"
+#include "audio/Midi.h"
 #include "engine/Files.h"
 
 namespace zelkor::audio {

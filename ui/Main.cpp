@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "assets/Resources.h"
+#include "audio/Midi.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "audio/midi.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/ImageForm.h"

@@ -22,7 +22,6 @@
 class QAction;
 class QDialog;
 class QMenu;
-class TfrmHighScores;
 
 namespace zelkor::audio {
 class MidiBackend;
@@ -34,6 +33,7 @@ class TsndThread;
 namespace zelkor {
 class ScoreFile;
 class TfrmAbout;
+class TfrmHighScores;
 class TfrmHowToPlay;
 class TElSpeedButton;
 class TfcImageForm;

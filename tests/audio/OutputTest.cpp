@@ -20,10 +20,10 @@
 
 #include "Pieces.h"
 #include "assets/Resources.h"
+#include "audio/Midi.h"
 #include "audio/Music.h"
 #include "audio/Output.h"
 #include "audio/Sound.h"
-#include "audio/midi.h"
 
 namespace zelkor::audio {
 namespace {

@@ -278,11 +278,11 @@ int main(int argc, char** argv) {
   // the main window, so they stay above it and go with it.
   AfterFirstFrame rest(*frmMain, [&] {
     zelkor::TfrmAbout* frmAbout = nullptr;
-    TfrmHighScores* frmHighScores = nullptr;
+    zelkor::TfrmHighScores* frmHighScores = nullptr;
     zelkor::TfrmHowToPlay* frmHowToPlay = nullptr;
     TApplication::RunHandler(
         [&] { frmAbout = new zelkor::TfrmAbout(frmMain.get(), aboutPicture.get()); });
-    TApplication::RunHandler([&] { frmHighScores = new TfrmHighScores(frmMain.get()); });
+    TApplication::RunHandler([&] { frmHighScores = new zelkor::TfrmHighScores(frmMain.get()); });
     TApplication::RunHandler(
         [&] { frmHowToPlay = new zelkor::TfrmHowToPlay(frmMain.get(), howToPlayPicture.get()); });
     frmMain->SetWindows(frmAbout, frmHighScores, frmHowToPlay);

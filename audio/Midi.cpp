@@ -1,4 +1,4 @@
-#include "audio/midi.h"
+#include "audio/Midi.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
