@@ -1,5 +1,6 @@
 #include "audio/Libraries.h"
 
+#include "audio/Log.h"
 #include "audio/Output.h"
 
 #include <dlfcn.h>
@@ -19,18 +20,30 @@ constexpr const char* kSynth = "libfluidsynth.so.3";
 template <typename Function>
 bool Bind(void* library, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(library, name));
+  if (function == nullptr) {
+    qCInfo(lcAudio, "No sound or music: the audio libraries lack %s", name);
+  }
   return function != nullptr;
+}
+
+void* OpenLibrary(const char* name) {
+  void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    qCInfo(lcAudio, "No sound or music: %s", dlerror());
+  }
+  return library;
 }
 
 const AudioLibraries* Load() {
   static AudioLibraries libraries;
   // Kept open to the end of the process, like linked libraries.
-  void* mixer = dlopen(kMixer, RTLD_NOW | RTLD_LOCAL);
-  void* output = dlopen(kOutput, RTLD_NOW | RTLD_LOCAL);
-  void* synth = dlopen(kSynth, RTLD_NOW | RTLD_LOCAL);
+  void* mixer = OpenLibrary(kMixer);
+  void* output = OpenLibrary(kOutput);
+  void* synth = OpenLibrary(kSynth);
   if (mixer == nullptr || output == nullptr || synth == nullptr) return nullptr;
   AudioLibraries& l = libraries;
-  const bool all = Bind(output, "SDL_SetHint", l.SDL_SetHint) &&
+  const bool all = Bind(output, "SDL_GetError", l.SDL_GetError) &&
+                   Bind(output, "SDL_SetHint", l.SDL_SetHint) &&
                    Bind(output, "SDL_InitSubSystem", l.SDL_InitSubSystem) &&
                    Bind(output, "SDL_QuitSubSystem", l.SDL_QuitSubSystem) &&
                    Bind(output, "SDL_RWFromConstMem", l.SDL_RWFromConstMem) &&

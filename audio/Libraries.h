@@ -12,6 +12,7 @@ namespace zelkor::audio {
 // hold up the first frame. PreloadLibraries (Output.h) starts the loading on a helper thread at
 // the very start; the first use waits for it only if it has not finished.
 struct AudioLibraries {
+  decltype(&::SDL_GetError) SDL_GetError = nullptr;
   decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
   decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
   decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;

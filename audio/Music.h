@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "audio/midi.h"
+#include "audio/Midi.h"
+#include "engine/Files.h"
 
 namespace zelkor::audio {
 
@@ -38,7 +39,7 @@ class MusicControl {
   explicit MusicControl(MidiBackend& backend) : backend_(backend) {}
 
   // Start-up: open the file and, if it opened, start playing.
-  void Start(const std::string& file = "midi.mid");
+  void Start(const std::string& file = kMusicFileName);
   // A play has ended (or any other notice came): while the music is meant to be on, play
   // it again from the beginning. The check mark is left alone.
   void MMMciNotify();

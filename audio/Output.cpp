@@ -1,6 +1,7 @@
 #include "audio/Output.h"
 
 #include "audio/Libraries.h"
+#include "audio/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -22,12 +23,14 @@ bool OpenLocked() {
   // game could no longer be ended by the session or by kill.
   lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    qCInfo(lcAudio, "No sound or music: no audio output (%s)", lib->SDL_GetError());
     return false;
   }
   // No format changes allowed: SDL converts to whatever the device wants, so what we mix is
   // always 44.1 kHz stereo 16-bit.
   if (lib->Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kOutputChunkFrames,
                                nullptr, 0) != 0) {
+    qCInfo(lcAudio, "No sound or music: no sound device opens (%s)", lib->SDL_GetError());
     lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

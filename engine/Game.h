@@ -6,15 +6,14 @@
 #include <string>
 
 #include "engine/Hooks.h"
+#include "engine/Playfield.h"
 #include "engine/Random.h"
 
 namespace zelkor {
 
-constexpr int kCellCount = 9;
 constexpr int32_t kGameLength = 59;       // clock ticks in one game
 constexpr int kMainClockPeriodMs = 1000;  // tmrMain
 constexpr int kBoatClockPeriodMs = 150;   // tmrBoat, the ship tick
-constexpr int kCellSize = 50;             // pixels, both ways
 constexpr int kRowsPerPhase = 10;         // rows a ship rises or sinks per tick
 constexpr int kVisiblePhase = 3;          // a ship shows while |Phase| <= 3
 

@@ -4,13 +4,14 @@
 #include <QPoint>
 #include <cstdint>
 
+#include "engine/Playfield.h"
 // Callers get the counters from this one include as well.
 #include "render/Counters.h"
 
 namespace zelkor::render {
 
 // The side of a cell's square picture, in pixels.
-constexpr int kCellSide = 50;
+constexpr int kCellSide = kCellSize;
 
 // A 50 x 50 QImage::Format_BGR888 copy of the sea (also Format_BGR888) at topLeft. Parts of
 // the block that lie outside the sea are black.

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "scores/Log.h"
+
 namespace zelkor {
 namespace {
 
@@ -353,6 +355,9 @@ ScoreFile::ScoreFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
 IniText ScoreFile::Read() {
   Snapshot seen = ReadSnapshot(fileName_);
+  if (seen.State.Type == State::Kind::Unreadable) {
+    qCInfo(lcScores, "The score file %s cannot be read: the table starts empty", fileName_.c_str());
+  }
   seen_ = seen.State;
   return IniText(seen.Bytes);
 }

@@ -14,6 +14,7 @@
 #include "platform/Placement.h"
 #include "platform/Shell.h"
 #include "ui/Config.h"
+#include "ui/Version.h"
 
 namespace zelkor {
 namespace {
@@ -119,7 +120,7 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QImage& picture)
   lblProgName = MakeOutlined(this, "lblProgName", "Marvolden Zelkor", 21, slate, navy,
                              QRect(211, 45, kOutlinedRight - 211, 26));
   OnClick(lblProgName, [this] { imgAboutClick(); });
-  lblVersion = MakeOutlined(this, "lblVersion", "Version 1.00", 13, QColor(255, 0, 0),
+  lblVersion = MakeOutlined(this, "lblVersion", kVersionCaption, 13, QColor(255, 0, 0),
                             QColor(128, 0, 0), QRect(292, 69, kOutlinedRight - 292, 18));
   OnClick(lblVersion, [this] { imgAboutClick(); });
   lblFree = MakeOutlined(this, "lblFree", config::FreewareText, 13, slate, navy,

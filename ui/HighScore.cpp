@@ -16,6 +16,7 @@
 
 #include "platform/Placement.h"
 
+namespace zelkor {
 namespace {
 
 constexpr int kClientWidth = 369;
@@ -79,13 +80,13 @@ constexpr Column kColumns[] = {{16, 121, Qt::AlignLeft},
                                {296, 49, Qt::AlignLeft}};
 
 QString CellName(int column, int row) {
-  return QStringLiteral("Label%1").arg(column * zelkor::kHighScoreRows + row + 1);
+  return QStringLiteral("Label%1").arg(column * kHighScoreRows + row + 1);
 }
 
 }  // namespace
 
 int TfrmHighScores::ShowModal() {
-  zelkor::CentreOnScreen(this);
+  CentreOnScreen(this);
   return exec();
 }
 
@@ -121,7 +122,7 @@ TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
 
   for (int column = 0; column < 4; ++column) {
     const Column& c = kColumns[column];
-    for (int row = 0; row < zelkor::kHighScoreRows; ++row) {
+    for (int row = 0; row < kHighScoreRows; ++row) {
       QLabel* cell = Cell(panel, CellName(column, row),
                           {c.Left, kFirstRowTop + kRowPitch * row, c.Width, kLineHeight}, c.Align);
       if (column == 3) cell->setFont(dateFont);
@@ -141,13 +142,13 @@ TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TfrmHighScores::Fill(const zelkor::HighScores& table) {
-  for (int row = 0; row < zelkor::kHighScoreRows; ++row) {
-    const zelkor::HighScoreRec& rec = table[static_cast<std::size_t>(row)];
+void TfrmHighScores::Fill(const HighScores& table) {
+  for (int row = 0; row < kHighScoreRows; ++row) {
+    const HighScoreRec& rec = table[static_cast<std::size_t>(row)];
     const std::string* texts[] = {&rec.Name, &rec.Score, &rec.Accuracy.str(), &rec.Date.str()};
     for (int column = 0; column < 4; ++column) {
       if (auto* label = findChild<QLabel*>(CellName(column, row))) {
-        label->setText(zelkor::DisplayText(*texts[column]));
+        label->setText(DisplayText(*texts[column]));
       }
     }
   }
@@ -183,10 +184,9 @@ NamePrompt::NamePrompt(QWidget* parent)
   prompt->setTextFormat(Qt::PlainText);
   layout->addWidget(prompt);
 
-  edit_ = new QLineEdit(QString::fromUtf8(zelkor::kUnknownName.data(),
-                                          static_cast<qsizetype>(zelkor::kUnknownName.size())),
-                        this);
-  edit_->setMaxLength(static_cast<int>(zelkor::kMaxNameLength));
+  edit_ = new QLineEdit(
+      QString::fromUtf8(kUnknownName.data(), static_cast<qsizetype>(kUnknownName.size())), this);
+  edit_->setMaxLength(static_cast<int>(kMaxNameLength));
   edit_->selectAll();
   edit_->setMinimumWidth(240);
   layout->addWidget(edit_);
@@ -204,7 +204,7 @@ NamePrompt::NamePrompt(QWidget* parent)
 }
 
 std::string NamePrompt::Answer() const {
-  if (result() != QDialog::Accepted) return std::string(zelkor::kUnknownName);
+  if (result() != QDialog::Accepted) return std::string(kUnknownName);
   return edit_->text().toStdString();
 }
 
@@ -213,3 +213,5 @@ std::string NamePrompt::Ask(QWidget* parent) {
   prompt.exec();
   return prompt.Answer();
 }
+
+}  // namespace zelkor

@@ -7,6 +7,8 @@
 
 class QLineEdit;
 
+namespace zelkor {
+
 // "Best players": the ten rows of the table, the first in red. Its cells are the labels
 // "Label1" to "Label40" (names, scores, accuracies, dates), found by name when it is filled.
 class TfrmHighScores : public QDialog {
@@ -16,7 +18,7 @@ class TfrmHighScores : public QDialog {
   explicit TfrmHighScores(QWidget* parent = nullptr);
 
   // Sets the cells from the table; the window is not refreshed while it is open.
-  void Fill(const zelkor::HighScores& table);
+  void Fill(const HighScores& table);
   // Shows the window centred on the screen and returns when it has closed.
   int ShowModal();
 };
@@ -38,3 +40,5 @@ class NamePrompt : public QDialog {
  private:
   QLineEdit* edit_;
 };
+
+}  // namespace zelkor

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "assets/Resources.h"
+#include "audio/Midi.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "audio/midi.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/ImageForm.h"
@@ -124,21 +124,6 @@ TfcLabel* PlaceLabel(QWidget* parent, const LabelSpec& spec) {
 
 const QColor kNavy(0, 0, 128);
 
-struct CellPlace {
-  int Left, Top;
-};
-constexpr std::array<CellPlace, zelkor::kCellCount> kCells{{
-    {24, 184},
-    {112, 224},
-    {176, 272},
-    {336, 168},
-    {192, 176},
-    {448, 184},
-    {536, 208},
-    {264, 224},
-    {408, 256},
-}};
-
 }  // namespace
 
 TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, zelkor::ui::MainPictures pictures,
@@ -223,8 +208,8 @@ void TfrmMain::CreateControls() {
 
   for (int i = 0; i < zelkor::kCellCount; ++i) {
     const QByteArray name = "Image" + QByteArray::number(i + 1);
-    auto* cell = Place<TImage>(this, name.constData(), kCells[i].Left, kCells[i].Top,
-                               zelkor::kCellSize, zelkor::kCellSize);
+    auto* cell = Place<TImage>(this, name.constData(), zelkor::kCellPlaces[i].Left,
+                               zelkor::kCellPlaces[i].Top, zelkor::kCellSize, zelkor::kCellSize);
     cell->SetTag(i);
     // A cell's picture covers it whole: what lies below need not be drawn first.
     cell->setAttribute(Qt::WA_OpaquePaintEvent);

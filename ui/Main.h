@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/Game.h"
 #include "engine/Hooks.h"
 #include "engine/VirtualClock.h"
 #include "scores/HighScores.h"
+#include "scores/ScoreFile.h"
 
 class QAction;
 class QDialog;
 class QMenu;
-class TfrmHighScores;
 
 namespace zelkor::audio {
 class MidiBackend;
@@ -32,6 +33,7 @@ class TsndThread;
 namespace zelkor {
 class ScoreFile;
 class TfrmAbout;
+class TfrmHighScores;
 class TfrmHowToPlay;
 class TElSpeedButton;
 class TfcImageForm;
@@ -64,8 +66,8 @@ struct MainEnvironment {
   // Plays the music; unset, the synthesizer does.
   std::function<std::unique_ptr<audio::MidiBackend>(QObject* notifyReceiver)> MakeMidi;
   // The two files the game keeps beside it, relative to the working directory.
-  std::string ScoreFileName = "./zelkor.ini";
-  std::string MusicFileName = "midi.mid";
+  std::string ScoreFileName = zelkor::kScoreFileName;
+  std::string MusicFileName = zelkor::kMusicFileName;
 
   // The real desktop: QMenu::exec, TApplication::Minimize, ShellOpen.
   static MainEnvironment Desktop();

@@ -64,9 +64,9 @@ QImage MainWindow(bool hoverFirstButton) {
                               {1, 0, 2}, {0, 0, 3}, {1, 1, 1}, {0, 1, 2}};
     for (int i = 0; i < 9; ++i) {
       const auto [variant, hit, m] = std::tuple(states[i][0], states[i][1], states[i][2]);
-      QImage cell = sea.copy(kCells[i].left, kCells[i].top, kCellSize, kCellSize);
+      QImage cell = sea.copy(kCellPlaces[i].Left, kCellPlaces[i].Top, kCellSize, kCellSize);
       Blend(cell, target, mask, 50 * hit, 50 * variant, 0, 10 * m, 50, 50 - 10 * m);
-      QPainter(&window).drawImage(kCells[i].left, kCells[i].top, cell);
+      QPainter(&window).drawImage(kCellPlaces[i].Left, kCellPlaces[i].Top, cell);
     }
   }
   QPainter p(&window);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     for (int v = 0; v < 2; ++v)
       for (int c = 0; c < 4; ++c) {
         const int hit = columns[c][0], m = columns[c][1];
-        QImage cell = sea.copy(kCells[4].left, kCells[4].top, 50, 50);
+        QImage cell = sea.copy(kCellPlaces[4].Left, kCellPlaces[4].Top, kCellSize, kCellSize);
         Blend(cell, target, mask, 50 * hit, 50 * v, 0, 10 * m, 50, 50 - 10 * m);
         QPainter(&ships).drawImage(QRect(c * 208, v * 208, 200, 200), cell.scaled(200, 200));
       }

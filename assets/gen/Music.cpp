@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/gen/Sink.h"
+#include "engine/Files.h"
 
 // "Harbour Lights", the game's own tune: a sea shanty in D minor and 6/8 that wanders to F major
 // in its middle part and ends on the dominant so that the restart from the top follows
@@ -313,6 +314,8 @@ QByteArray HarbourLights() {
 
 }  // namespace
 
-void GenerateMusic(Sink& sink) { sink.AddLooseFile("midi.mid", HarbourLights()); }
+void GenerateMusic(Sink& sink) {
+  sink.AddLooseFile(QString::fromLatin1(zelkor::kMusicFileName), HarbourLights());
+}
 
 }  // namespace zelkor::gen

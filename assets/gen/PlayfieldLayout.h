@@ -2,16 +2,15 @@
 
 #include <QColor>
 
-// Where the main window puts its cells and picture buttons, which the sea picture marks and
-// the button pictures are shaded for.
+#include "engine/Playfield.h"
+
+// Where the main window puts its cells (engine/Playfield.h) and picture buttons, which the sea
+// picture marks and the button pictures are shaded for.
 namespace zelkor::gen {
 
-struct CellPlace {
-  int left, top;
-};
-constexpr int kCellSize = 50;
-constexpr CellPlace kCells[9] = {{24, 184},  {112, 224}, {176, 272}, {336, 168}, {192, 176},
-                                 {448, 184}, {536, 208}, {264, 224}, {408, 256}};
+using zelkor::CellPlace;
+using zelkor::kCellPlaces;
+using zelkor::kCellSize;
 
 struct ButtonPlace {
   const char* name;

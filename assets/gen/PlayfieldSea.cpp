@@ -135,15 +135,15 @@ SeaPicture DrawSea() {
       if (x < outline[y] || x >= kSeaWidth - outline[y]) exact[y * kSeaWidth + x] = kKeyEntry;
     }
   }
-  for (const CellPlace& c : kCells) {
-    const int r = c.left + kCellSize - 1, b = c.top + kCellSize - 1;
+  for (const CellPlace& c : kCellPlaces) {
+    const int r = c.Left + kCellSize - 1, b = c.Top + kCellSize - 1;
     for (int i = 0; i < 5; ++i) {
-      for (const auto& [x, y] : {std::pair{c.left + i, c.top},
-                                 {c.left, c.top + i},
-                                 {r - i, c.top},
-                                 {r, c.top + i},
-                                 {c.left + i, b},
-                                 {c.left, b - i},
+      for (const auto& [x, y] : {std::pair{c.Left + i, c.Top},
+                                 {c.Left, c.Top + i},
+                                 {r - i, c.Top},
+                                 {r, c.Top + i},
+                                 {c.Left + i, b},
+                                 {c.Left, b - i},
                                  {r - i, b},
                                  {r, b - i}}) {
         exact[y * kSeaWidth + x] = kBracketEntry;

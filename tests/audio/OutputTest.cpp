@@ -18,12 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "Pieces.h"
 #include "assets/Resources.h"
+#include "audio/Log.h"
+#include "audio/Midi.h"
 #include "audio/Music.h"
 #include "audio/Output.h"
 #include "audio/Sound.h"
-#include "audio/midi.h"
 
 namespace zelkor::audio {
 namespace {
@@ -461,13 +463,26 @@ TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
     std::string file;
     std::vector<std::string> soundfonts;
     const char* driver;
+    QString logged;  // the one line the player does not see but a developer can turn on
   };
   const Case cases[] = {
-      {"missing file", dir_ + "-missing.mid", SoundfontCandidates(), "disk"},
-      {"not a MIDI file", text, SoundfontCandidates(), "disk"},
-      {"no soundfont", midi, {dir_ + "-missing.sf2", text}, "disk"},
-      {"no audio output", midi, SoundfontCandidates(), "no-such-driver"},
+      {"missing file", dir_ + "-missing.mid", SoundfontCandidates(), "disk",
+       QString::fromStdString("zelkor.audio: No music: " + dir_ +
+                              "-missing.mid is missing or not a Standard MIDI File the game "
+                              "plays")},
+      {"not a MIDI file", text, SoundfontCandidates(), "disk",
+       QString::fromStdString("zelkor.audio: No music: " + text +
+                              " is missing or not a Standard MIDI File the game plays")},
+      {"no soundfont",
+       midi,
+       {dir_ + "-missing.sf2", text},
+       "disk",
+       QStringLiteral("zelkor.audio: No music: none of the 2 soundfont places holds a soundfont "
+                      "(SDL_SOUNDFONTS names them)")},
+      {"no audio output", midi, SoundfontCandidates(), "no-such-driver",
+       QStringLiteral("zelkor.audio: No sound or music: no audio output")},
   };
+  test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setenv("SDL_AUDIODRIVER", c.driver, 1);
@@ -478,10 +493,22 @@ TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
     EXPECT_TRUE(MidiClose());
     EXPECT_FALSE(notified);
     CloseAudioOutput();
+    const QStringList lines = log.Take();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(c.logged)) << lines[0].toStdString();
   }
-  // And the same file opens once all is there.
+  // And the same file opens once all is there, without a word.
   setenv("SDL_AUDIODRIVER", "disk", 1);
   EXPECT_TRUE(MidiOpen(nullptr, midi));
+  EXPECT_EQ(log.Take(), QStringList());
+}
+
+TEST(AudioLog, IsOffUnlessTurnedOn) {
+  if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) {
+    GTEST_SKIP() << "QT_LOGGING_RULES is set";
+  }
+  EXPECT_FALSE(lcAudio().isInfoEnabled());
+  EXPECT_TRUE(lcAudio().isWarningEnabled());
 }
 
 }  // namespace

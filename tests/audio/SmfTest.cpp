@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Pieces.h"
+#include "audio/Midi.h"
 #include "audio/Smf.h"
-#include "audio/midi.h"
 
 namespace zelkor::audio {
 namespace {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the build tree given as $1 into a scratch prefix, validates the desktop entry, the
+# Installs the build tree given as $1 (of version $2) into a scratch prefix, validates the desktop entry, the
 # AppStream metadata and the manual page, checks the icon sizes, and runs the launcher without
 # a display: asked for the version it writes nothing, started for a game it prepares the
 # player's data folder.
 set -euo pipefail
 build=$1
+version=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
@@ -35,7 +36,7 @@ man --warnings -l "$prefix/share/man/man6/zelkor.6.gz" 2>&1 >/dev/null | grep . 
 home=$scratch/home
 mkdir -p "$home"
 out=$(HOME=$home XDG_DATA_HOME='' "$prefix/games/zelkor" --version) || fail "launcher exit status"
-[ "$out" = "Zelkor 1.00.0" ] || fail "launcher printed '$out'"
+[ "$out" = "Zelkor $version" ] || fail "launcher printed '$out'"
 [ -z "$(ls -A "$home")" ] || fail "--version wrote into the home folder: $(ls -A "$home")"
 
 # Started for a game, it makes the data folder and puts the music there before the program

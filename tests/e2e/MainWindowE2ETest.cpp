@@ -33,7 +33,7 @@ TEST(Program, AnswersVersionAndRefusesToStartWithoutADisplay) {
   {
     auto [code, out, err] = run({QStringLiteral("--version")}, {});
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(out, "Zelkor 1.00.0\n");
+    EXPECT_EQ(out, "Zelkor " ZELKOR_VERSION "\n");
   }
   {
     auto [code, out, err] = run({QStringLiteral("--no-such-option")}, {});

@@ -16,6 +16,8 @@
 namespace {
 
 using zelkor::HighScores;
+using zelkor::NamePrompt;
+using zelkor::TfrmHighScores;
 
 QLabel* Cell(const QWidget& window, int n) {
   return window.findChild<QLabel*>(QStringLiteral("Label%1").arg(n));

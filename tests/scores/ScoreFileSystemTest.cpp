@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "scores/ScoreFile.h"
 
 namespace zelkor {
@@ -486,6 +487,33 @@ TEST(EndingSignals, WaitUntilTheSavedFileIsWhole) {
     EXPECT_EQ(Describe(dir.path().toStdString()), "folder: zelkor.ini") << strsignal(signal);
     EXPECT_EQ(Get(path), FileOf({kNew, kOld})) << strsignal(signal);
   }
+}
+
+// A file that cannot be read leaves the table empty for the player without a word, and says
+// why in one line that a developer can turn on.
+TEST(UnreadableScoreFile, IsLoggedOnceWhenTurnedOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("zelkor.ini")).toStdString();
+  ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+  test::LogCapture log(QStringLiteral("zelkor.scores.info=true"));
+  ScoreFile file(path);
+  HighScores table;
+  LoadHighScores(table, file);
+  EXPECT_EQ(table, HighScores{});
+  EXPECT_EQ(log.Take(),
+            QStringList{QString::fromStdString("zelkor.scores: The score file " + path +
+                                               " cannot be read: the table starts empty")});
+
+  // A file that reads says nothing, and without the rule nothing is said at all.
+  const std::string readable = dir.filePath(QStringLiteral("other.ini")).toStdString();
+  Put(readable, kOldFile);
+  ScoreFile other(readable);
+  LoadHighScores(table, other);
+  EXPECT_EQ(log.Take(), QStringList());
+  QLoggingCategory::setFilterRules(QStringLiteral("zelkor.scores.info=false"));
+  LoadHighScores(table, file);
+  EXPECT_EQ(log.Take(), QStringList());
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ using zelkor::CursorSlot;
 using zelkor::TElSpeedButton;
 using zelkor::TfcImageForm;
 using zelkor::TfcLabel;
+using zelkor::TfrmHighScores;
 using zelkor::TfrmMain;
 using zelkor::TImage;
 

@@ -6,11 +6,13 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
+#include <utility>
 
 #include "WindowTestSupport.h"
 #include "assets/Resources.h"
 #include "platform/FlatAnimation.h"
 #include "platform/LanguageId.h"
+#include "platform/OutlinedLabel.h"
 #include "ui/Config.h"
 
 namespace zelkor {
@@ -71,6 +73,16 @@ TEST_F(AboutTest, IsABorderlessCardWithItsControlsInPlace) {
     } else {
       EXPECT_EQ(r.right(), 379) << a.name;  // all three end at column 380
     }
+  }
+  // The card names the program and its version as a player has always seen them.
+  const std::pair<const char*, const char*> captions[] = {
+      {"lblProgName", "Marvolden Zelkor"},
+      {"lblVersion", "Version 1.00"},
+  };
+  for (const auto& [name, caption] : captions) {
+    auto* label = about.findChild<TfcLabel*>(name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->Caption(), QString::fromLatin1(caption)) << name;
   }
 
   auto* www = about.findChild<QLabel*>("lblWWW");

@@ -26,10 +26,10 @@
 #include "ui/HighScore.h"
 #include "ui/HowToPlay.h"
 #include "ui/Main.h"
+#include "ui/Version.h"
 
 namespace {
 
-constexpr const char* kVersion = "1.00.0";
 constexpr const char* kTitle = "=== ZELKOR ===";
 
 bool AskedForVersion(int argc, char** argv) {
@@ -212,7 +212,7 @@ using zelkor::TfrmMain;
 
 int main(int argc, char** argv) {
   if (AskedForVersion(argc, argv)) {
-    std::printf("Zelkor %s\n", kVersion);
+    std::printf("Zelkor %s\n", zelkor::kVersion);
     return 0;
   }
 
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
       std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
   fonts.join();
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
-  TApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+  TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
   TApplication::setWindowIcon(zelkor::assets::MainIcon());
   FirstPaintProbe probe;
@@ -278,11 +278,11 @@ int main(int argc, char** argv) {
   // the main window, so they stay above it and go with it.
   AfterFirstFrame rest(*frmMain, [&] {
     zelkor::TfrmAbout* frmAbout = nullptr;
-    TfrmHighScores* frmHighScores = nullptr;
+    zelkor::TfrmHighScores* frmHighScores = nullptr;
     zelkor::TfrmHowToPlay* frmHowToPlay = nullptr;
     TApplication::RunHandler(
         [&] { frmAbout = new zelkor::TfrmAbout(frmMain.get(), aboutPicture.get()); });
-    TApplication::RunHandler([&] { frmHighScores = new TfrmHighScores(frmMain.get()); });
+    TApplication::RunHandler([&] { frmHighScores = new zelkor::TfrmHighScores(frmMain.get()); });
     TApplication::RunHandler(
         [&] { frmHowToPlay = new zelkor::TfrmHowToPlay(frmMain.get(), howToPlayPicture.get()); });
     frmMain->SetWindows(frmAbout, frmHighScores, frmHowToPlay);

@@ -1,4 +1,4 @@
-#include "audio/midi.h"
+#include "audio/Midi.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "audio/Libraries.h"
+#include "audio/Log.h"
 #include "audio/Output.h"
 #include "audio/Smf.h"
 #include "audio/SynthSettings.h"
@@ -188,6 +189,9 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
     }
   }
   std::lock_guard lock(music.mutex);
+  if (!loaded && !music.cancelled) {
+    qCInfo(lcAudio, "No music: no soundfont loads");
+  }
   if (!loaded || music.cancelled) {
     if (synth != nullptr) {
       Lib().delete_fluid_synth(synth);
@@ -237,8 +241,20 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
   SilenceSynthLog();
   music.notify = std::move(notify);
   QByteArray piece = ReadPiece(file);
-  if (!IsPlayableMidiFile(piece) || !AnySoundfont(soundfonts) || !OpenAudioOutput()) {
+  if (!IsPlayableMidiFile(piece)) {
+    qCInfo(lcAudio, "No music: %s is missing or not a Standard MIDI File the game plays",
+           file.c_str());
     return false;
+  }
+  if (!AnySoundfont(soundfonts)) {
+    qCInfo(lcAudio,
+           "No music: none of the %zu soundfont places holds a soundfont (SDL_SOUNDFONTS "
+           "names them)",
+           soundfonts.size());
+    return false;
+  }
+  if (!OpenAudioOutput()) {
+    return false;  // the output says why
   }
   {
     std::lock_guard lock(music.mutex);

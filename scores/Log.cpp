@@ -1,0 +1,7 @@
+#include "scores/Log.h"
+
+namespace zelkor {
+
+Q_LOGGING_CATEGORY(lcScores, "zelkor.scores", QtWarningMsg)
+
+}  // namespace zelkor
