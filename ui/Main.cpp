@@ -48,42 +48,6 @@ MainEnvironment MainEnvironment::Desktop() {
   return env;
 }
 
-MainPictures MainPictures::Load() {
-  MainPictures pictures;
-  QStringList layout{QStringLiteral("imgForm"), QStringLiteral("imgTitle"),
-                     QStringLiteral("imgTime"), QStringLiteral("imgScore")};
-  for (const char* list : {"LEDImageList", "ScoreImageList", "imlButtons"}) {
-    for (int i = 0; i < 10; ++i) {
-      layout << QStringLiteral("%1.%2").arg(list).arg(i);
-    }
-  }
-  for (const char* button :
-       {"btnMusic", "btnClose", "btnPlay", "btnAbout", "btnHighScore", "btnPause", "btnOurGames"}) {
-    for (const char* look : {"NormalImage", "MouseInImage", "PressedImage"}) {
-      layout << QStringLiteral("%1.%2").arg(button, look);
-    }
-  }
-  for (const QString& name : layout) {
-    pictures.layout_.insert(name, assets::LayoutPicture(kForm, name));
-  }
-  for (const char* name :
-       {"TARGET", "MASK", "SYSMENUUP", "SYSMENUDN", "MINBTNUP", "MINBTNDN", "ABOUTUP", "ABOUTDN"}) {
-    pictures.bitmaps_.insert(QString::fromLatin1(name),
-                             assets::LoadBitmap(QString::fromLatin1(name)));
-  }
-  return pictures;
-}
-
-QImage MainPictures::Layout(const QString& name) const {
-  const auto found = layout_.constFind(name);
-  return found != layout_.constEnd() ? *found : assets::LayoutPicture(kForm, name);
-}
-
-QImage MainPictures::Bitmap(const QString& name) const {
-  const auto found = bitmaps_.constFind(name);
-  return found != bitmaps_.constEnd() ? *found : assets::LoadBitmap(name);
-}
-
 }  // namespace zelkor::ui
 
 namespace zelkor {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCursor>
-#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -18,6 +17,7 @@
 #include "engine/VirtualClock.h"
 #include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
+#include "ui/Pictures.h"
 
 class QAction;
 class QDialog;
@@ -71,23 +71,6 @@ struct MainEnvironment {
 
   // The real desktop: QMenu::exec, TApplication::Minimize, ShellOpen.
   static MainEnvironment Desktop();
-};
-
-// Every picture the main window shows, decoded from the program's resources in one go. It
-// needs no application object, so the program decodes them on another thread while the toolkit
-// starts.
-class MainPictures {
- public:
-  static MainPictures Load();
-
-  // A picture stored with the window's layout ("imgForm", "LEDImageList.3", ...).
-  QImage Layout(const QString& name) const;
-  // A named resource bitmap ("TARGET", "SYSMENUUP", ...).
-  QImage Bitmap(const QString& name) const;
-
- private:
-  QHash<QString, QImage> layout_;
-  QHash<QString, QImage> bitmaps_;
 };
 
 }  // namespace zelkor::ui
