@@ -115,12 +115,14 @@ TfrmMain::~TfrmMain() {
   if (midi_) midi_->Close();
 }
 
-TElSpeedButton* TfrmMain::PlaceButton(const char* name, int left, int top, const QColor& key) {
-  auto* button = Place<TElSpeedButton>(this, name, left, top, 74, 50);
+TElSpeedButton* TfrmMain::PlaceButton(const char* name) {
+  const zelkor::ButtonPlace& place = zelkor::ButtonPlaceOf(name);
+  auto* button = Place<TElSpeedButton>(this, name, place.Left, place.Top, zelkor::kButtonWidth,
+                                       zelkor::kButtonHeight);
   const QString n = QString::fromLatin1(name);
   button->SetImages(pictures_.Layout(n + ".NormalImage"), pictures_.Layout(n + ".MouseInImage"),
                     pictures_.Layout(n + ".PressedImage"));
-  button->SetTransparentColor(key);
+  button->SetTransparentColor(QColor::fromRgb(place.Key));
   return button;
 }
 
@@ -150,14 +152,14 @@ void TfrmMain::CreateControls() {
   sea_ = sea.convertToFormat(QImage::Format_BGR888);
   connect(imgForm, &TfcImageForm::MouseDown, this, [this] { imgFormMouseDown(); });
 
-  btnMusic = PlaceButton("btnMusic", 284, 424, QColor(255, 255, 255));
-  btnClose = PlaceButton("btnClose", 188, 420, QColor(176, 190, 196));
-  btnPlay = PlaceButton("btnPlay", 16, 376, QColor(192, 192, 192));
+  btnMusic = PlaceButton("btnMusic");
+  btnClose = PlaceButton("btnClose");
+  btnPlay = PlaceButton("btnPlay");
   imgTitle = Place<TImage>(this, "imgTitle", 45, 0, 553, 21);
   imgTitle->SetPicture(pictures_.Layout(QStringLiteral("imgTitle")));
-  btnAbout = PlaceButton("btnAbout", 472, 404, QColor(0, 255, 255));
-  btnHighScore = PlaceButton("btnHighScore", 380, 420, QColor(0, 255, 255));
-  btnPause = PlaceButton("btnPause", 96, 404, QColor(0, 255, 255));
+  btnAbout = PlaceButton("btnAbout");
+  btnHighScore = PlaceButton("btnHighScore");
+  btnPause = PlaceButton("btnPause");
   const QColor counterOutline(144, 192, 208);
   lblScore = PlaceLabel(
       this, {"lblScore", 344, 368, 35, 20, "SCORE", 16, kNavy, counterOutline, Qt::AlignRight});
@@ -197,7 +199,7 @@ void TfrmMain::CreateControls() {
   lblStatisticValue = PlaceLabel(this, {"lblStatisticValue", 330, 48, 69, 85, "0\r\n100%", 35,
                                         QColor(255, 255, 0), QColor(255, 0, 0), Qt::AlignLeft});
   lblStatisticValue->hide();
-  btnOurGames = PlaceButton("btnOurGames", 552, 376, QColor(191, 191, 191));
+  btnOurGames = PlaceButton("btnOurGames");
   imgAbout = PlaceTitlePicture("imgAbout", 598, "About...", &TfrmMain::mnuAboutClick,
                                &TfrmMain::imgAboutMouseDown, &TfrmMain::imgAboutMouseUp);
 

@@ -148,7 +148,7 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
 
  private:
   void CreateControls();
-  TElSpeedButton* PlaceButton(const char* name, int left, int top, const QColor& key);
+  TElSpeedButton* PlaceButton(const char* name);
   std::array<QImage, 10> ImageList(const QString& name) const;
   void ShowBitmap(TImage* control, const char* name);
   void CreateMenus();
