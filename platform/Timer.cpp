@@ -4,7 +4,10 @@ namespace zelkor {
 
 TTimer::TTimer(QObject* parent) : QObject(parent) {
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, &TTimer::Timer);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (tick_) tick_();
+    emit Timer();
+  });
 }
 
 void TTimer::SetInterval(int milliseconds) {

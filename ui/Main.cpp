@@ -215,20 +215,16 @@ void TfrmMain::CreateControls() {
   connect(btnAbout, &TElSpeedButton::MouseUp, this, [this] { mnuHowToPlayClick(); });
   connect(btnOurGames, &TElSpeedButton::MouseUp, this, [this] { btnOurGamesMouseUp(); });
 
-  tmrMain = new TTimer(this);
-  tmrMain->setObjectName(QStringLiteral("tmrMain"));
+  const zelkor::ClockFactory makeClock =
+      env_.MakeClock ? env_.MakeClock : [](Clock) -> std::unique_ptr<PeriodicClock> {
+    return std::make_unique<TTimer>();
+  };
+  tmrMain = makeClock(Clock::Main);
   tmrMain->SetInterval(zelkor::kMainClockPeriodMs);
-  connect(tmrMain, &TTimer::Timer, this, [this] { tmrMainTimer(); });
-  tmrBoat = new TTimer(this);
-  tmrBoat->setObjectName(QStringLiteral("tmrBoat"));
+  tmrMain->OnTick([this] { tmrMainTimer(); });
+  tmrBoat = makeClock(Clock::Boat);
   tmrBoat->SetInterval(zelkor::kBoatClockPeriodMs);
-  connect(tmrBoat, &TTimer::Timer, this, [this] { tmrBoatTimer(); });
-  if (env_.Clock) {
-    env_.Clock->SetPeriod(Clock::Main, zelkor::kMainClockPeriodMs);
-    env_.Clock->SetPeriod(Clock::Boat, zelkor::kBoatClockPeriodMs);
-    env_.Clock->OnTick(Clock::Main, [this] { tmrMainTimer(); });
-    env_.Clock->OnTick(Clock::Boat, [this] { tmrBoatTimer(); });
-  }
+  tmrBoat->OnTick([this] { tmrBoatTimer(); });
 }
 
 // The "?" and minimize pictures: tooltips on these two only, a command on a click.
@@ -574,10 +570,6 @@ void TfrmMain::FlushCells() {
 }
 
 void TfrmMain::SetClockEnabled(Clock clock, bool enabled) {
-  if (env_.Clock) {
-    env_.Clock->SetEnabled(clock, enabled);
-    return;
-  }
   (clock == Clock::Main ? tmrMain : tmrBoat)->SetEnabled(enabled);
 }
 

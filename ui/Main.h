@@ -14,7 +14,7 @@
 #include "engine/Files.h"
 #include "engine/Game.h"
 #include "engine/Hooks.h"
-#include "engine/VirtualClock.h"
+#include "engine/PeriodicClock.h"
 #include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "ui/Pictures.h"
@@ -39,14 +39,13 @@ class TElSpeedButton;
 class TfcImageForm;
 class TfcLabel;
 class TImage;
-class TTimer;
 }  // namespace zelkor
 
 namespace zelkor::ui {
 
 // What the main window asks of the desktop around it. The program uses the real desktop;
 // tests swap in recorders so that menus, minimizing and web pages never block or leave the
-// test, and can hand the two clocks to a VirtualClock so whole games run without real time.
+// test, and can put the two clocks on a virtual time line so whole games run without real time.
 struct MainEnvironment {
   // Shows a pop-up menu with its top-left corner at a screen point and returns once it closed.
   std::function<void(QMenu& menu, QPoint anchor)> Popup;
@@ -54,8 +53,8 @@ struct MainEnvironment {
   std::function<void()> Minimize;
   // Opens a web page with the desktop's default handler.
   std::function<void(const QString& url)> OpenUrl;
-  // When set, tmrMain and tmrBoat run on this clock instead of on real time.
-  VirtualClock* Clock = nullptr;
+  // Makes tmrMain and tmrBoat; unset, they run on real time.
+  zelkor::ClockFactory MakeClock;
   // Shows one of the other windows modally and returns once it closed; unset, the window runs
   // its own modal loop.
   std::function<void(QDialog& window)> ShowModal;
@@ -206,8 +205,8 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   bool gatherRepaints_ = false;
   std::bitset<zelkor::kCellCount> pendingCells_;
 
-  TTimer* tmrMain = nullptr;
-  TTimer* tmrBoat = nullptr;
+  std::unique_ptr<zelkor::PeriodicClock> tmrMain;
+  std::unique_ptr<zelkor::PeriodicClock> tmrBoat;
 
   QMenu* BoatMenu = nullptr;
   QAction* mnuNewGame = nullptr;

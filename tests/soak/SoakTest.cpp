@@ -55,9 +55,9 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
 
   QTemporaryDir files;
   ASSERT_TRUE(files.isValid());
-  zelkor::VirtualClock clock;
+  zelkor::VirtualTime clock;
   zelkor::ui::MainEnvironment env = zelkor::soak::QuietEnvironment(files);
-  env.Clock = &clock;
+  env.MakeClock = clock.Factory();
   env.MakeShotPlayer = [] { return std::make_unique<SilentPlayer>(); };
   std::string nextName;
   int namesAsked = 0;

@@ -112,7 +112,7 @@ class MainWindow : public ::testing::Test {
     };
     env.Minimize = [this] { ++minimized; };
     env.OpenUrl = [this](const QString& url) { urls.push_back(url); };
-    env.Clock = &clock;
+    env.MakeClock = clock.Factory();
     env.ShowModal = [this](QDialog& shown) {
       modal.push_back(shown.objectName());
       if (whileModal) {
@@ -192,7 +192,7 @@ class MainWindow : public ::testing::Test {
   }
 
   QTemporaryDir files;
-  zelkor::VirtualClock clock;
+  zelkor::VirtualTime clock;
   std::unique_ptr<TfrmMain> window;
   zelkor::TfrmAbout* about = nullptr;
   TfrmHighScores* highScores = nullptr;
