@@ -67,9 +67,9 @@ void WholeTick(benchmark::State& state) {
     state.SkipWithError("the window was not exposed");
     return;
   }
-  window.NewClick();
+  window.Commands().NewClick();
   for (auto _ : state) {
-    window.tmrBoatTimer();
+    window.Controller().tmrBoatTimer();
   }
 }
 

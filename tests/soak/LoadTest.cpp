@@ -87,7 +87,7 @@ TEST(Load, FiftyPressesASecondForAWholeGame) {
   std::unique_ptr<zelkor::TfrmMain> window = zelkor::soak::OpenMainWindow(std::move(env));
   ASSERT_NE(window, nullptr);
   ASSERT_NE(player, nullptr);
-  const zelkor::GameState& state = window->Game().State();
+  const zelkor::GameState& state = window->Controller().Game().State();
 
   std::vector<QPoint> cells(zelkor::kCellCount);
   for (int i = 0; i < zelkor::kCellCount; ++i) cells[i] = zelkor::soak::CellCentre(*window, i);
@@ -120,7 +120,8 @@ TEST(Load, FiftyPressesASecondForAWholeGame) {
     if (sent % 2 == 0) {
       at = cells[static_cast<size_t>(sent / 2 % zelkor::kCellCount)];
       for (int i = 0; i < zelkor::kCellCount; ++i) {
-        const zelkor::TargetSlot& slot = window->Game().Slots()[static_cast<size_t>(i)];
+        const zelkor::TargetSlot& slot =
+            window->Controller().Game().Slots()[static_cast<size_t>(i)];
         if (std::abs(slot.Phase) <= zelkor::kVisiblePhase && slot.Hit == 0) at = cells[i];
       }
     }
