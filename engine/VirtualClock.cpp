@@ -10,20 +10,8 @@ VirtualClock::VirtualClock(VirtualTime& time, Clock which) : time_(time), which_
 
 VirtualClock::~VirtualClock() { std::erase(time_.clocks_, this); }
 
-void VirtualClock::SetInterval(int milliseconds) {
-  if (milliseconds == interval_) return;
-  interval_ = milliseconds;
-  if (enabled_) Restart();
-}
-
-void VirtualClock::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  if (enabled_) Restart();
-}
-
-void VirtualClock::Restart() {
-  due_ = time_.now_ + interval_;
+void VirtualClock::StartPeriod() {
+  due_ = time_.now_ + Interval();
   enabledOrder_ = ++time_.order_;
 }
 
@@ -31,7 +19,7 @@ int64_t VirtualClock::RemainingTime() const { return Due() ? due_ - time_.now_ :
 
 bool VirtualTime::Enabled(Clock which) const {
   return std::any_of(clocks_.begin(), clocks_.end(),
-                     [which](const VirtualClock* c) { return c->which_ == which && c->enabled_; });
+                     [which](const VirtualClock* c) { return c->which_ == which && c->Enabled(); });
 }
 
 VirtualClock* VirtualTime::Next() const {
@@ -55,12 +43,8 @@ bool VirtualTime::RunNextTick() {
   VirtualClock* next = Next();
   if (next == nullptr) return false;
   now_ = next->due_;
-  next->due_ += next->interval_;
-  // The tick may stop, restart or even destroy its clock; nothing of it is read afterwards.
-  if (next->tick_) {
-    const PeriodicClock::Tick tick = next->tick_;
-    tick();
-  }
+  next->due_ += next->Interval();
+  next->RunTick();
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/Hooks.h"
@@ -19,27 +18,19 @@ class VirtualClock final : public PeriodicClock {
   VirtualClock(VirtualTime& time, Clock which);
   ~VirtualClock() override;
 
-  void SetInterval(int milliseconds) override;
-  int Interval() const override { return interval_; }
-  void SetEnabled(bool enabled) override;
-  bool Enabled() const override { return enabled_; }
-  void OnTick(Tick tick) override { tick_ = std::move(tick); }
-
   // Milliseconds to the next tick, or -1 when no tick is due.
   int64_t RemainingTime() const;
 
  private:
   friend class VirtualTime;
-  bool Due() const { return enabled_ && interval_ > 0; }
-  void Restart();
+  void StartPeriod() override;
+  void StopPeriod() override {}
+  bool Due() const { return Enabled() && Interval() > 0; }
 
   VirtualTime& time_;
   Clock which_;
-  int interval_ = 1000;
-  bool enabled_ = false;
   int64_t due_ = 0;
   uint64_t enabledOrder_ = 0;
-  Tick tick_;
 };
 
 // The time line the virtual clocks run on. It must outlive every clock made on it.

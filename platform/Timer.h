@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QTimer>
-#include <utility>
 
 #include "engine/PeriodicClock.h"
 
@@ -17,11 +16,6 @@ class TTimer : public QObject, public PeriodicClock {
  public:
   explicit TTimer(QObject* parent = nullptr);
 
-  void SetInterval(int milliseconds) override;
-  int Interval() const override { return interval_; }
-  void SetEnabled(bool enabled) override;
-  bool Enabled() const override { return enabled_; }
-  void OnTick(Tick tick) override { tick_ = std::move(tick); }
   // Milliseconds to the next tick, or -1 when no tick is due.
   int RemainingTime() const { return timer_.remainingTime(); }
 
@@ -29,12 +23,10 @@ class TTimer : public QObject, public PeriodicClock {
   void Timer();
 
  private:
-  void Restart();
+  void StartPeriod() override;
+  void StopPeriod() override { timer_.stop(); }
 
   QTimer timer_;
-  int interval_ = 1000;
-  bool enabled_ = false;
-  Tick tick_;
 };
 
 }  // namespace zelkor
