@@ -53,6 +53,8 @@ class TfrmMain : public QWidget {
 
   zelkor::ui::MainEnvironment env_;
   const zelkor::ui::MainPictures pictures_;
+  // Made in this order and ended in the reverse: the controls, then the game behind them (its
+  // music is closed before the controls go), then the commands and their menus.
   zelkor::ui::MainPlayfield playfield_;
   zelkor::ui::GameController controller_;
   zelkor::ui::MainCommands commands_;
