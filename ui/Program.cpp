@@ -285,7 +285,6 @@ int main(int argc, char** argv) {
     TApplication::RunHandler([&] { frmHighScores = new zelkor::TfrmHighScores(frmMain.get()); });
     TApplication::RunHandler(
         [&] { frmHowToPlay = new zelkor::TfrmHowToPlay(frmMain.get(), howToPlayPicture.get()); });
-    frmMain->SetWindows(frmAbout, frmHighScores, frmHowToPlay);
     if (frmAbout != nullptr) {
       TApplication::RunHandler([&] { frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId()); });
     }

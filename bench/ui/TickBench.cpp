@@ -48,12 +48,12 @@ double nineBlendsNs = 0;
 
 void WholeTick(benchmark::State& state) {
   QTemporaryDir files;
-  zelkor::VirtualClock clock;
+  zelkor::VirtualTime clock;
   zelkor::ui::MainEnvironment env;
   env.Popup = [](QMenu&, QPoint) {};
   env.Minimize = [] {};
   env.OpenUrl = [](const QString&) {};
-  env.Clock = &clock;
+  env.MakeClock = clock.Factory();
   env.MakeMidi = [](QObject*) { return std::make_unique<NoMidi>(); };
   env.MakeShotPlayer = [] { return std::make_unique<NoShots>(); };
   env.ScoreFileName = files.filePath(QStringLiteral("zelkor.ini")).toStdString();
@@ -67,9 +67,9 @@ void WholeTick(benchmark::State& state) {
     state.SkipWithError("the window was not exposed");
     return;
   }
-  window.NewClick();
+  window.Commands().NewClick();
   for (auto _ : state) {
-    window.tmrBoatTimer();
+    window.Controller().tmrBoatTimer();
   }
 }
 
