@@ -583,12 +583,12 @@ void TfrmMain::SetClockEnabled(Clock clock, bool enabled) {
 
 void TfrmMain::RestoreCell(int cell) {
   TImage* control = Cell(cell);
-  zelkor::render::RestoreCell(sea_, control->pos(), control->PictureRef());
+  compositor_.RestoreCell(sea_, control->pos(), control->PictureRef());
 }
 
 void TfrmMain::BlendSprite(int cell, const zelkor::SpriteRect& rect) {
-  zelkor::render::BlendSprite(TargetBitmap, MaskBitmap, Cell(cell)->PictureRef(), rect.SrcX,
-                              rect.SrcY, rect.DstX, rect.DstY, rect.Width, rect.Height);
+  compositor_.BlendSprite(TargetBitmap, MaskBitmap, Cell(cell)->PictureRef(), rect.SrcX, rect.SrcY,
+                          rect.DstX, rect.DstY, rect.Width, rect.Height);
 }
 
 void TfrmMain::RepaintCell(int cell) {

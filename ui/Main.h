@@ -15,6 +15,7 @@
 #include "engine/Game.h"
 #include "engine/Hooks.h"
 #include "engine/VirtualClock.h"
+#include "render/Cells.h"
 #include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "ui/Pictures.h"
@@ -218,6 +219,8 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
 
   // Sea picture in 24-bit form, the source of every cell's background.
   QImage sea_;
+  // Draws the ships into the cells, keeping what it works out from the mask and the sea.
+  zelkor::render::Compositor compositor_;
   QImage TargetBitmap;
   QImage MaskBitmap;
   std::array<QImage, 10> LEDImageList;

@@ -72,7 +72,11 @@ struct Scene {
   QImage sheet = Sheet();
   QImage mask = Mask();
   std::array<QImage, 9> cells;
-  Scene() {
+  // The window's own: one for all its cells, kept from tick to tick.
+  zelkor::render::Compositor compositor;
+  Scene() { PrepareCells(); }
+  explicit Scene(zelkor::render::BlendPath path) : compositor(path) { PrepareCells(); }
+  void PrepareCells() {
     for (size_t i = 0; i < cells.size(); ++i) {
       cells[i] = zelkor::render::PrepareCell(sea, kCellPlaces[i]);
     }
@@ -100,9 +104,9 @@ void BM_ShipTick(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
-      zelkor::render::BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                  Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
+      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
+      scene.compositor.BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
+                                   Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
     }
     benchmark::ClobberMemory();
   }
@@ -118,12 +122,12 @@ void BM_ShipTickVia(benchmark::State& state) {
     state.SkipWithError("this processor has no such path");
     return;
   }
-  Scene scene;
+  Scene scene(Path);
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
-      zelkor::render::BlendSpriteVia(Path, scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                     Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
+      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
+      scene.compositor.BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
+                                   Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
     }
     benchmark::ClobberMemory();
   }
@@ -151,7 +155,7 @@ void BM_ShipTickNaive(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
+      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
       NaiveBlend(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i), Scene::SrcY(i));
     }
     benchmark::ClobberMemory();
@@ -164,7 +168,7 @@ void BM_RestoreCells(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
+      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
     }
     benchmark::ClobberMemory();
   }
@@ -176,8 +180,8 @@ void BM_BlendSprites(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                  Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
+      scene.compositor.BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
+                                   Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
     }
     benchmark::ClobberMemory();
   }

@@ -80,6 +80,7 @@ void NineBlends(benchmark::State& state) {
   const QImage sheet =
       zelkor::assets::LoadBitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
   const QImage mask = zelkor::assets::LoadBitmap(QStringLiteral("MASK"));
+  zelkor::render::Compositor compositor;
   std::array<QImage, zelkor::kCellCount> cells;
   std::array<QPoint, zelkor::kCellCount> places;
   for (int i = 0; i < zelkor::kCellCount; ++i) {
@@ -88,9 +89,8 @@ void NineBlends(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (int i = 0; i < zelkor::kCellCount; ++i) {
-      zelkor::render::RestoreCell(sea, places[i], cells[i]);
-      zelkor::render::BlendSprite(sheet, mask, cells[i], 50 * (i % 2), 50 * (i / 2 % 2), 0, 0, 50,
-                                  50);
+      compositor.RestoreCell(sea, places[i], cells[i]);
+      compositor.BlendSprite(sheet, mask, cells[i], 50 * (i % 2), 50 * (i / 2 % 2), 0, 0, 50, 50);
     }
     benchmark::DoNotOptimize(cells[0].constBits());
   }

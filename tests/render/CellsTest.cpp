@@ -46,10 +46,11 @@ TEST(Cells, RestoreCellPutsTheSeaBackOverAShip) {
   ship.fill(Qt::red);
   QImage mask(100, 100, QImage::Format_Grayscale8);
   mask.fill(200);
-  BlendSprite(ship, mask, cell, 0, 0, 0, 0, 50, 50);
+  Compositor compositor;
+  compositor.BlendSprite(ship, mask, cell, 0, 0, 0, 0, 50, 50);
   ASSERT_NE(cell.pixelColor(25, 25), sea.pixelColor(topLeft + QPoint(25, 25)));
   const uchar* before = cell.constBits();
-  RestoreCell(sea, topLeft, cell);
+  compositor.RestoreCell(sea, topLeft, cell);
   ExpectSeaUnder(cell, sea, topLeft);
   EXPECT_EQ(cell.constBits(), before) << "the cell keeps its own bitmap";
 }
@@ -57,35 +58,37 @@ TEST(Cells, RestoreCellPutsTheSeaBackOverAShip) {
 // The sea under a cell is kept between restores; a sea whose pixels change, another sea, and
 // more places than the game has cells all still give the sea under the cell as it is now.
 TEST(Cells, RestoreCellFollowsTheSeaItIsGiven) {
+  Compositor compositor;
   QImage sea = Sea();
   const QPoint topLeft(295, 300);
   QImage cell = PrepareCell(sea, topLeft);
-  RestoreCell(sea, topLeft, cell);
+  compositor.RestoreCell(sea, topLeft, cell);
   ExpectSeaUnder(cell, sea, topLeft);
 
   sea.setPixelColor(topLeft + QPoint(7, 9), QColor(1, 2, 3));
-  RestoreCell(sea, topLeft, cell);
+  compositor.RestoreCell(sea, topLeft, cell);
   ExpectSeaUnder(cell, sea, topLeft);
 
   QImage other = Sea();
   other.fill(QColor(40, 50, 60));
-  RestoreCell(other, topLeft, cell);
+  compositor.RestoreCell(other, topLeft, cell);
   ExpectSeaUnder(cell, other, topLeft);
-  RestoreCell(sea, topLeft, cell);
+  compositor.RestoreCell(sea, topLeft, cell);
   ExpectSeaUnder(cell, sea, topLeft);
 
   for (int i = 0; i < 100; ++i) {
     const QPoint place(i * 5, i * 4);
-    RestoreCell(sea, place, cell);
+    compositor.RestoreCell(sea, place, cell);
     ExpectSeaUnder(cell, sea, place);
   }
-  RestoreCell(sea, topLeft, cell);
+  compositor.RestoreCell(sea, topLeft, cell);
   ExpectSeaUnder(cell, sea, topLeft);
 }
 
 // A cell that is not yet a cell bitmap, or a sea in another format, still ends up showing
 // exactly the sea under the cell.
 TEST(Cells, RestoreCellMakesAnyCellShowTheSea) {
+  Compositor compositor;
   struct Case {
     const char* name;
     QImage cell;
@@ -115,7 +118,7 @@ TEST(Cells, RestoreCellMakesAnyCellShowTheSea) {
     SCOPED_TRACE(c.name);
     const QImage sea = Sea(c.seaFormat);
     QImage cell = c.cell;
-    RestoreCell(sea, c.topLeft, cell);
+    compositor.RestoreCell(sea, c.topLeft, cell);
     ExpectSeaUnder(cell, sea, c.topLeft);
   }
 }
