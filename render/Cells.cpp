@@ -11,7 +11,23 @@
 namespace zelkor::render {
 namespace {
 
-constexpr qsizetype kBytesPerPixel = 3;
+// The bytes of one pixel in the two layouts a cell can have: Format_BGR888, and Format_RGB32,
+// whose fourth byte is 255 as the toolkit keeps it (and as the rule, applied to it too, leaves
+// it). Both hold blue, green and red in that order, each blended on its own.
+constexpr int kBgrBytes = 3;
+constexpr int kRgb32Bytes = 4;
+
+// The bytes of a pixel for a cell layout, or 0 for any other format.
+int PixelBytesOf(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_BGR888:
+      return kBgrBytes;
+    case QImage::Format_RGB32:
+      return kRgb32Bytes;
+    default:
+      return 0;
+  }
+}
 
 // p / 255 for every p that (s - d) * a can reach in magnitude, by adds and shifts that never
 // leave 16 bits, so vectors of any width work it out lane by lane; the compiler checks it for
@@ -61,17 +77,18 @@ struct BlendPlan {
   StepList Lasts;
 };
 
-// The grey levels of a mask, read once per mask contents. Every pixel's level is stored three
-// times, once for each colour byte of a 24-bit row, so a row of the mask lines up byte for byte
-// with a row of the sprite sheet.
+// The grey levels of a mask, read once per mask contents and pixel layout. Every pixel's level
+// is stored once for each byte of a pixel of the sprite sheet, so a row of the mask lines up
+// byte for byte with a row of the sheet.
 struct MaskTable {
   qint64 Key = 0;
   int Width = 0;
   int Height = 0;
+  int PixelBytes = 0;
   std::vector<uint8_t> Levels;
   std::vector<BlendPlan> Plans;
 
-  int RowBytes() const { return Width * kBytesPerPixel; }
+  int RowBytes() const { return Width * PixelBytes; }
   const uint8_t* Row(int y) const { return Levels.data() + static_cast<size_t>(y) * RowBytes(); }
 };
 
@@ -98,10 +115,10 @@ void ReadMaskRow(const QImage& mask, int y, uint8_t* out) {
       }
       return;
     case QImage::Format_RGB888:
-      for (int x = 0; x < width; ++x) out[x] = row[x * kBytesPerPixel];
+      for (int x = 0; x < width; ++x) out[x] = row[x * kBgrBytes];
       return;
     case QImage::Format_BGR888:
-      for (int x = 0; x < width; ++x) out[x] = row[x * kBytesPerPixel + 2];
+      for (int x = 0; x < width; ++x) out[x] = row[x * kBgrBytes + 2];
       return;
     default:
       for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(mask.pixelColor(x, y).red());
@@ -112,32 +129,33 @@ void ReadMaskRow(const QImage& mask, int y, uint8_t* out) {
 // Makes the table that of the given mask, unless it already is: the game blends through one mask
 // all the time, so every blend after the first reads nothing but the table. The key changes
 // whenever the mask's pixels or palette do.
-void ReadMask(const QImage& mask, MaskTable& table) {
+void ReadMask(const QImage& mask, int pixelBytes, MaskTable& table) {
   if (table.Key == mask.cacheKey() && table.Width == mask.width() &&
-      table.Height == mask.height()) {
+      table.Height == mask.height() && table.PixelBytes == pixelBytes) {
     return;
   }
   table.Key = mask.cacheKey();
   table.Width = mask.width();
   table.Height = mask.height();
+  table.PixelBytes = pixelBytes;
   table.Plans.clear();
   const int w = table.Width;
-  table.Levels.assign(static_cast<size_t>(w) * table.Height * kBytesPerPixel, 0);
+  table.Levels.assign(static_cast<size_t>(w) * table.Height * pixelBytes, 0);
   std::vector<uint8_t> levels(static_cast<size_t>(w));
   for (int y = 0; y < table.Height; ++y) {
     ReadMaskRow(mask, y, levels.data());
     auto* out = const_cast<uint8_t*>(table.Row(y));
-    for (int x = 0; x < w; ++x) std::memset(out + x * kBytesPerPixel, levels[x], kBytesPerPixel);
+    for (int x = 0; x < w; ++x) std::memset(out + x * pixelBytes, levels[x], pixelBytes);
   }
 }
 
 // Plans the columns srcX to srcX + width (at least one chunk of bytes) of every row of the table.
 BlendPlan MakePlan(const MaskTable& table, int srcX, int width, int chunk) {
   BlendPlan plan{srcX, width, chunk, {}, {}, {}};
-  const int rowBytes = width * kBytesPerPixel;
+  const int rowBytes = width * table.PixelBytes;
   for (StepList* list : {&plan.Copies, &plan.Blends, &plan.Lasts}) list->FirstStep.assign(1, 0);
   for (int y = 0; y < table.Height; ++y) {
-    const uint8_t* level = table.Row(y) + srcX * kBytesPerPixel;
+    const uint8_t* level = table.Row(y) + srcX * table.PixelBytes;
     const qsizetype rowLevel = level - table.Levels.data();
     for (int done = 0;;) {
       int next = done;
@@ -189,12 +207,12 @@ struct BlendRect {
 
 // The plain rule a byte at a time, row by row.
 void BlendRowsBytewise(const BlendRect& rect) {
-  const int rowBytes = rect.Width * kBytesPerPixel;
+  const int rowBytes = rect.Width * rect.Table->PixelBytes;
   uint8_t* dst = rect.Dst;
   const uint8_t* src = rect.Src;
   for (int y = rect.SrcY; y < rect.SrcY + rect.Height;
        ++y, dst += rect.DstStride, src += rect.SrcStride) {
-    const uint8_t* level = rect.Table->Row(y) + rect.SrcX * kBytesPerPixel;
+    const uint8_t* level = rect.Table->Row(y) + rect.SrcX * rect.Table->PixelBytes;
     for (int i = 0; i < rowBytes; ++i) dst[i] = BlendByte(dst[i], src[i], level[i]);
   }
 }
@@ -294,7 +312,7 @@ __attribute__((target("avx2"))) void RunPlanIn32(const BlendRect& rect, const Bl
 // Rectangles narrower than a chunk go a byte at a time; one between the two chunk widths takes
 // the narrower chunk.
 void BlendRows(BlendPath path, MaskTable& table, const BlendRect& rect) {
-  const int rowBytes = rect.Width * kBytesPerPixel;
+  const int rowBytes = rect.Width * table.PixelBytes;
 #if defined(__x86_64__) || defined(__i386__)
   if (path == BlendPath::Avx2 && rowBytes >= 32) {
     RunPlanIn32(rect, PlanOf(table, rect.SrcX, rect.Width, 32));
@@ -308,9 +326,9 @@ void BlendRows(BlendPath path, MaskTable& table, const BlendRect& rect) {
   BlendRowsBytewise(rect);
 }
 
-bool IsCell(const QImage& image) {
-  return image.format() == QImage::Format_BGR888 && image.width() == kCellSide &&
-         image.height() == kCellSide;
+// The format a cell takes for a sea: the sea's own where it is one of the cell layouts.
+QImage::Format CellFormatFor(const QImage& sea) {
+  return PixelBytesOf(sea.format()) != 0 ? sea.format() : QImage::Format_BGR888;
 }
 
 // The block of the sea under one cell, kept as a cell bitmap of its own.
@@ -348,7 +366,8 @@ struct Compositor::Kept {
 
 QImage PrepareCell(const QImage& sea, QPoint topLeft) {
   QImage cell = sea.copy(QRect(topLeft, QSize(kCellSide, kCellSide)));
-  if (cell.format() != QImage::Format_BGR888) cell.convertTo(QImage::Format_BGR888);
+  const QImage::Format format = CellFormatFor(sea);
+  if (cell.format() != format) cell.convertTo(format);
   return cell;
 }
 
@@ -370,7 +389,9 @@ Compositor::~Compositor() = default;
 
 void Compositor::RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
   const QRect block(topLeft, QSize(kCellSide, kCellSide));
-  if (!IsCell(cell) || sea.format() != QImage::Format_BGR888 || !sea.rect().contains(block)) {
+  const int pixelBytes = PixelBytesOf(sea.format());
+  if (pixelBytes == 0 || cell.format() != sea.format() || cell.size() != block.size() ||
+      !sea.rect().contains(block)) {
     cell = PrepareCell(sea, topLeft);
     return;
   }
@@ -379,7 +400,7 @@ void Compositor::RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
     std::memcpy(cell.bits(), background.constBits(), static_cast<size_t>(background.sizeInBytes()));
     return;
   }
-  const size_t rowBytes = static_cast<size_t>(kCellSide * kBytesPerPixel);
+  const size_t rowBytes = static_cast<size_t>(kCellSide) * pixelBytes;
   for (int y = 0; y < kCellSide; ++y) {
     std::memcpy(cell.scanLine(y), background.constScanLine(y), rowBytes);
   }
@@ -388,17 +409,18 @@ void Compositor::RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
 void Compositor::BlendSprite(const QImage& Src, const QImage& Mask, QImage& Dst, uint16_t SrcX,
                              uint16_t SrcY, uint16_t DstX, uint16_t DstY, uint16_t Width,
                              uint16_t Height) {
-  if (Src.format() != QImage::Format_BGR888 || Dst.format() != QImage::Format_BGR888) return;
+  const int pixelBytes = PixelBytesOf(Dst.format());
+  if (pixelBytes == 0 || Src.format() != Dst.format()) return;
   const int width = std::min(
       {static_cast<int>(Width), Src.width() - SrcX, Mask.width() - SrcX, Dst.width() - DstX});
   const int height = std::min(
       {static_cast<int>(Height), Src.height() - SrcY, Mask.height() - SrcY, Dst.height() - DstY});
   if (width <= 0 || height <= 0) return;
-  ReadMask(Mask, kept_->Mask);
+  ReadMask(Mask, pixelBytes, kept_->Mask);
   const BlendRect rect{
-      Dst.bits() + qsizetype{DstY} * Dst.bytesPerLine() + DstX * kBytesPerPixel,
+      Dst.bits() + qsizetype{DstY} * Dst.bytesPerLine() + qsizetype{DstX} * pixelBytes,
       Dst.bytesPerLine(),
-      Src.constBits() + qsizetype{SrcY} * Src.bytesPerLine() + SrcX * kBytesPerPixel,
+      Src.constBits() + qsizetype{SrcY} * Src.bytesPerLine() + qsizetype{SrcX} * pixelBytes,
       Src.bytesPerLine(),
       &kept_->Mask,
       SrcX,

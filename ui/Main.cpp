@@ -146,8 +146,9 @@ void TfrmMain::CreateControls() {
   imgForm->SetPicture(sea);
   imgForm->SetTransparentColor(QColor(252, 4, 4));
   imgForm->SetRegionData(zelkor::assets::LayoutData(kForm, QStringLiteral("RegionData")));
-  // The cells copy their background from the sea many times a second; convert it once.
-  sea_ = sea.convertToFormat(QImage::Format_BGR888);
+  // The cells copy their background from the sea many times a second; convert it once, into
+  // the layout the screen takes as a plain copy.
+  sea_ = sea.convertToFormat(QImage::Format_RGB32);
   connect(imgForm, &TfcImageForm::MouseDown, this, [this] { imgFormMouseDown(); });
 
   btnMusic = PlaceButton("btnMusic", 284, 424, QColor(255, 255, 255));
@@ -309,7 +310,7 @@ void TfrmMain::CreateMenus() {
 
 void TfrmMain::FormCreate() {
   PrepareCells();
-  TargetBitmap = pictures_.Bitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
+  TargetBitmap = pictures_.Bitmap(QStringLiteral("TARGET")).convertToFormat(sea_.format());
   MaskBitmap = pictures_.Bitmap(QStringLiteral("MASK"));
   CreateSoundThread();
   OpenMusic();

@@ -217,7 +217,7 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   QAction* mnuHighscore = nullptr;
   QMenu* PopupMenu1 = nullptr;
 
-  // Sea picture in 24-bit form, the source of every cell's background.
+  // Sea picture in the cells' 32-bit layout, the source of every cell's background.
   QImage sea_;
   // Draws the ships into the cells, keeping what it works out from the mask and the sea.
   zelkor::render::Compositor compositor_;

@@ -73,12 +73,12 @@ void WholeTick(benchmark::State& state) {
   }
 }
 
-void NineBlends(benchmark::State& state) {
+// In the given cell layout: the window's own is 32-bit.
+void NineBlends(benchmark::State& state, QImage::Format layout) {
   const QImage sea =
       zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm"))
-          .convertToFormat(QImage::Format_BGR888);
-  const QImage sheet =
-      zelkor::assets::LoadBitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
+          .convertToFormat(layout);
+  const QImage sheet = zelkor::assets::LoadBitmap(QStringLiteral("TARGET")).convertToFormat(layout);
   const QImage mask = zelkor::assets::LoadBitmap(QStringLiteral("MASK"));
   zelkor::render::Compositor compositor;
   std::array<QImage, zelkor::kCellCount> cells;
@@ -150,7 +150,10 @@ class Collect : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::RegisterBenchmark("NineBlends", NineBlends)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("NineBlends", NineBlends, QImage::Format_RGB32)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("NineBlends/24-bit", NineBlends, QImage::Format_BGR888)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("WholeTick", WholeTick)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BarePaint/24-bit", BarePaint, QImage::Format_BGR888)
       ->Unit(benchmark::kMicrosecond);

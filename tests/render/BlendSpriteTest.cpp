@@ -24,20 +24,26 @@ const char* NameOf(BlendPath path) {
   return "?";
 }
 
-// The tests of the arithmetic hold every path the processor has to the rule.
+// The tests of the arithmetic hold every path the processor has to the rule, in both cell
+// layouts. They build their bitmaps in Format_BGR888; for the 32-bit layout the sheet and the
+// cell are blended as Format_RGB32 copies and the cell brought back, which loses nothing.
 template <class Test>
 void OnEveryPath(Test test) {
   for (BlendPath path : AvailableBlendPaths()) {
-    SCOPED_TRACE(NameOf(path));
-    // One compositor for the whole test, as the window keeps one for all its blends.
-    Compositor compositor(path);
-    test([&compositor](const QImage& src, const QImage& mask, QImage& dst, int srcX, int srcY,
-                       int dstX, int dstY, int width, int height) {
-      compositor.BlendSprite(src, mask, dst, static_cast<uint16_t>(srcX),
-                             static_cast<uint16_t>(srcY), static_cast<uint16_t>(dstX),
-                             static_cast<uint16_t>(dstY), static_cast<uint16_t>(width),
-                             static_cast<uint16_t>(height));
-    });
+    for (QImage::Format layout : {QImage::Format_BGR888, QImage::Format_RGB32}) {
+      SCOPED_TRACE(testing::Message() << NameOf(path) << ", format " << layout);
+      // One compositor for the whole test, as the window keeps one for all its blends.
+      Compositor compositor(path);
+      test([&compositor, layout](const QImage& src, const QImage& mask, QImage& dst, int srcX,
+                                 int srcY, int dstX, int dstY, int width, int height) {
+        QImage cell = dst.convertToFormat(layout);
+        compositor.BlendSprite(src.convertToFormat(layout), mask, cell, static_cast<uint16_t>(srcX),
+                               static_cast<uint16_t>(srcY), static_cast<uint16_t>(dstX),
+                               static_cast<uint16_t>(dstY), static_cast<uint16_t>(width),
+                               static_cast<uint16_t>(height));
+        dst = cell.convertToFormat(QImage::Format_BGR888);
+      });
+    }
   }
 }
 
@@ -511,6 +517,37 @@ TEST(BlendSprite, DrawsNothingIntoABitmapOfAnotherFormat) {
   const QImage before = sea.copy();
   compositor.BlendSprite(src.convertToFormat(QImage::Format_RGB32), mask, sea, 0, 0, 0, 0, 50, 50);
   EXPECT_EQ(Bytes(sea), Bytes(before));
+
+  // Both alike, but in neither cell layout.
+  QImage other = Noise(50, 50, 14).convertToFormat(QImage::Format_ARGB32);
+  const QImage otherBefore = other.copy();
+  compositor.BlendSprite(src.convertToFormat(QImage::Format_ARGB32), mask, other, 0, 0, 0, 0, 50,
+                         50);
+  EXPECT_EQ(other, otherBefore);
+}
+
+// The fourth byte of a 32-bit cell stays 255 through every kind of chunk (skipped, copied,
+// blended, and the last one of a row that keeps what it overlaps), so the screen copies the
+// cell as the opaque picture it is.
+TEST(BlendSprite, Rgb32CellsStayOpaque) {
+  const QImage src = Noise(100, 100, 24).convertToFormat(QImage::Format_RGB32);
+  const QImage sea = Noise(kCellSide, kCellSide, 25).convertToFormat(QImage::Format_RGB32);
+  const QImage mask = MaskLevels(100, 100, 26);
+  for (BlendPath path : AvailableBlendPaths()) {
+    SCOPED_TRACE(NameOf(path));
+    Compositor compositor(path);
+    for (int width : {1, 5, 11, 50}) {
+      QImage cell = sea.copy();
+      compositor.BlendSprite(src, mask, cell, 7, 3, 0, 0, static_cast<uint16_t>(width), 50);
+      for (int y = 0; y < kCellSide; ++y) {
+        const uchar* row = cell.constScanLine(y);
+        for (int x = 0; x < kCellSide; ++x) {
+          ASSERT_EQ(qAlpha(reinterpret_cast<const QRgb*>(row)[x]), 255)
+              << "width " << width << " at " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
