@@ -115,10 +115,10 @@ void ReadMaskRow(const QImage& mask, int y, uint8_t* out) {
       }
       return;
     case QImage::Format_RGB888:
-      for (int x = 0; x < width; ++x) out[x] = row[x * kBgrBytes];
+      for (int x = 0; x < width; ++x) out[x] = row[qsizetype{x} * kBgrBytes];
       return;
     case QImage::Format_BGR888:
-      for (int x = 0; x < width; ++x) out[x] = row[x * kBgrBytes + 2];
+      for (int x = 0; x < width; ++x) out[x] = row[qsizetype{x} * kBgrBytes + 2];
       return;
     default:
       for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(mask.pixelColor(x, y).red());
@@ -145,7 +145,7 @@ void ReadMask(const QImage& mask, int pixelBytes, MaskTable& table) {
   for (int y = 0; y < table.Height; ++y) {
     ReadMaskRow(mask, y, levels.data());
     auto* out = const_cast<uint8_t*>(table.Row(y));
-    for (int x = 0; x < w; ++x) std::memset(out + x * pixelBytes, levels[x], pixelBytes);
+    for (int x = 0; x < w; ++x) std::memset(out + qsizetype{x} * pixelBytes, levels[x], pixelBytes);
   }
 }
 
@@ -155,7 +155,7 @@ BlendPlan MakePlan(const MaskTable& table, int srcX, int width, int chunk) {
   const int rowBytes = width * table.PixelBytes;
   for (StepList* list : {&plan.Copies, &plan.Blends, &plan.Lasts}) list->FirstStep.assign(1, 0);
   for (int y = 0; y < table.Height; ++y) {
-    const uint8_t* level = table.Row(y) + srcX * table.PixelBytes;
+    const uint8_t* level = table.Row(y) + qsizetype{srcX} * table.PixelBytes;
     const qsizetype rowLevel = level - table.Levels.data();
     for (int done = 0;;) {
       int next = done;
@@ -212,7 +212,7 @@ void BlendRowsBytewise(const BlendRect& rect) {
   const uint8_t* src = rect.Src;
   for (int y = rect.SrcY; y < rect.SrcY + rect.Height;
        ++y, dst += rect.DstStride, src += rect.SrcStride) {
-    const uint8_t* level = rect.Table->Row(y) + rect.SrcX * rect.Table->PixelBytes;
+    const uint8_t* level = rect.Table->Row(y) + qsizetype{rect.SrcX} * rect.Table->PixelBytes;
     for (int i = 0; i < rowBytes; ++i) dst[i] = BlendByte(dst[i], src[i], level[i]);
   }
 }
