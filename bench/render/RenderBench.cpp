@@ -76,9 +76,21 @@ struct Scene {
   zelkor::render::Compositor compositor;
   Scene() { PrepareCells(); }
   explicit Scene(zelkor::render::BlendPath path) : compositor(path) { PrepareCells(); }
+  // The sea and the sheet in another cell layout.
+  explicit Scene(QImage::Format layout)
+      : sea(Sea().convertToFormat(layout)), sheet(Sheet().convertToFormat(layout)) {
+    PrepareCells();
+  }
   void PrepareCells() {
     for (size_t i = 0; i < cells.size(); ++i) {
       cells[i] = zelkor::render::PrepareCell(sea, kCellPlaces[i]);
+    }
+  }
+  // Every cell restored and a ship blended into it at full height.
+  void Tick() {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      compositor.RestoreCell(sea, kCellPlaces[i], cells[i]);
+      compositor.BlendSprite(sheet, mask, cells[i], SrcX(i), SrcY(i), 0, 0, kCellSide, kCellSide);
     }
   }
   static uint16_t SrcX(size_t i) { return static_cast<uint16_t>(kCellSide * (i % 2)); }
@@ -103,16 +115,22 @@ void ShareOfMask(benchmark::State& state, const QImage& mask) {
 void BM_ShipTick(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
-    for (size_t i = 0; i < scene.cells.size(); ++i) {
-      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
-      scene.compositor.BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                   Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
-    }
+    scene.Tick();
     benchmark::ClobberMemory();
   }
   ShareOfMask(state, scene.mask);
 }
 BENCHMARK(BM_ShipTick);
+
+// The same tick in the 32-bit layout the window keeps its cells in.
+void BM_ShipTick32(benchmark::State& state) {
+  Scene scene(QImage::Format_RGB32);
+  for (auto _ : state) {
+    scene.Tick();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShipTick32);
 
 // The same tick through each of BlendSprite's paths, the fastest of which BM_ShipTick takes.
 template <zelkor::render::BlendPath Path>
@@ -124,11 +142,7 @@ void BM_ShipTickVia(benchmark::State& state) {
   }
   Scene scene(Path);
   for (auto _ : state) {
-    for (size_t i = 0; i < scene.cells.size(); ++i) {
-      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
-      scene.compositor.BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                   Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
-    }
+    scene.Tick();
     benchmark::ClobberMemory();
   }
 }
