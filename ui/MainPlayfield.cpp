@@ -8,7 +8,6 @@
 #include "platform/OutlinedLabel.h"
 #include "platform/Picture.h"
 #include "platform/SpeedButton.h"
-#include "render/Cells.h"
 #include "render/Counters.h"
 
 namespace zelkor::ui {
@@ -65,8 +64,9 @@ MainPlayfield::MainPlayfield(QWidget& window, const MainPictures& pictures)
   imgForm->SetPicture(sea);
   imgForm->SetTransparentColor(QColor(252, 4, 4));
   imgForm->SetRegionData(zelkor::assets::LayoutData(kForm, QStringLiteral("RegionData")));
-  // The cells copy their background from the sea many times a second; convert it once.
-  sea_ = sea.convertToFormat(QImage::Format_BGR888);
+  // The cells copy their background from the sea many times a second; convert it once, into
+  // the layout the screen takes as a plain copy.
+  sea_ = sea.convertToFormat(QImage::Format_RGB32);
 
   btnMusic = PlaceButton("btnMusic");
   btnClose = PlaceButton("btnClose");
@@ -167,7 +167,7 @@ void MainPlayfield::ShowSystemPlate(bool pressed) {
 void MainPlayfield::ApplyOutline() { imgForm->ApplyOutline(); }
 
 void MainPlayfield::LoadSprites() {
-  TargetBitmap = pictures_.Bitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
+  TargetBitmap = pictures_.Bitmap(QStringLiteral("TARGET")).convertToFormat(sea_.format());
   MaskBitmap = pictures_.Bitmap(QStringLiteral("MASK"));
 }
 
@@ -213,12 +213,12 @@ void MainPlayfield::FlushCells() {
 
 void MainPlayfield::RestoreCell(int cell) {
   TImage* control = Cell(cell);
-  zelkor::render::RestoreCell(sea_, control->pos(), control->PictureRef());
+  compositor_.RestoreCell(sea_, control->pos(), control->PictureRef());
 }
 
 void MainPlayfield::BlendSprite(int cell, const zelkor::SpriteRect& rect) {
-  zelkor::render::BlendSprite(TargetBitmap, MaskBitmap, Cell(cell)->PictureRef(), rect.SrcX,
-                              rect.SrcY, rect.DstX, rect.DstY, rect.Width, rect.Height);
+  compositor_.BlendSprite(TargetBitmap, MaskBitmap, Cell(cell)->PictureRef(), rect.SrcX, rect.SrcY,
+                          rect.DstX, rect.DstY, rect.Width, rect.Height);
 }
 
 void MainPlayfield::RepaintCell(int cell) {

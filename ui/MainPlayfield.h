@@ -8,6 +8,7 @@
 
 #include "engine/Hooks.h"
 #include "engine/Playfield.h"
+#include "render/Cells.h"
 #include "ui/Pictures.h"
 
 class QWidget;
@@ -113,8 +114,10 @@ class MainPlayfield {
   bool gatherRepaints_ = false;
   std::bitset<zelkor::kCellCount> pendingCells_;
 
-  // Sea picture in 24-bit form, the source of every cell's background.
+  // Sea picture in the cells' 32-bit layout, the source of every cell's background.
   QImage sea_;
+  // Draws the ships into the cells, keeping what it works out from the mask and the sea.
+  zelkor::render::Compositor compositor_;
   QImage TargetBitmap;
   QImage MaskBitmap;
   std::array<QImage, 10> LEDImageList;
