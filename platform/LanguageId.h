@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-// The system's default language identifier, as the Windows build of the game read it: a 16-bit
+// The system's default language identifier, a Windows LANGID worked out from the locale: a 16-bit
 // number whose low 10 bits are the primary language and whose upper 6 bits are the
 // sub-language (the country or script). The About card looks its flag up by this number.
 namespace zelkor {

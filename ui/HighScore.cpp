@@ -112,7 +112,7 @@ TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
   bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   bevel->setGeometry(8, 28, 345, 2);
 
-  // The stand-in face is a little wider than the one the table was laid out for, so a full
+  // The sans-serif face is a little wider than the one the table was laid out for, so a full
   // date such as 2026/12/18 would lose its last digit at the cell's edge: the date column draws
   // its digits just narrower, enough for the widest ten-character date to fit.
   QFont dateFont = font();
