@@ -312,7 +312,7 @@ void TfrmMain::FormCreate() {
   TargetBitmap = pictures_.Bitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
   MaskBitmap = pictures_.Bitmap(QStringLiteral("MASK"));
   CreateSoundThread();
-  OpenMusic();
+  if (!env_.MusicAfterFirstFrame) OpenMusic();
   game_.State().Playing = false;
   game_.ResetGame();
   LEDImageList = ImageList(QStringLiteral("LEDImageList"));
@@ -483,6 +483,7 @@ void TfrmMain::CreateSoundThread() {
 }
 
 void TfrmMain::OpenMusic() {
+  if (music_) return;
   if (env_.MakeMidi) {
     midi_ = env_.MakeMidi(this);
   } else {

@@ -68,6 +68,9 @@ struct MainEnvironment {
   // The two files the game keeps beside it, relative to the working directory.
   std::string ScoreFileName = zelkor::kScoreFileName;
   std::string MusicFileName = zelkor::kMusicFileName;
+  // Unset, the window's creation opens and starts the music; set, it leaves that to OpenMusic,
+  // which the program calls once the first frame is on screen.
+  bool MusicAfterFirstFrame = false;
 
   // The real desktop: QMenu::exec, TApplication::Minimize, ShellOpen.
   static MainEnvironment Desktop();
@@ -101,6 +104,9 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
 
   const zelkor::HighScores& HighScores() const { return highScores_; }
   bool MusicChecked() const;
+  // Opens the music file and starts the music, once; the creation does it unless the
+  // environment leaves it to the program.
+  void OpenMusic();
 
   // The cell control of index 0..8, named "Image1".."Image9"; nullptr for any other index.
   TImage* Cell(int index) const;
@@ -161,7 +167,6 @@ class TfrmMain : public QWidget, public zelkor::GameHooks {
   void FlushCells();
 
   void CreateSoundThread();
-  void OpenMusic();
   void LoadHighScores();
   void SaveHighScores();
   void ShowModal(QDialog& window);
