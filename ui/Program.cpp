@@ -270,13 +270,13 @@ int main(int argc, char** argv) {
   std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
   std::future<QImage> howToPlayPicture =
       std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
+  std::future<QList<QImage>> iconPictures =
+      std::async(std::launch::async, &zelkor::assets::MainIconPictures);
   fonts.join();
   Mark("font configuration joined");
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
-  TApplication::setWindowIcon(zelkor::assets::MainIcon());
-  Mark("icon made");
   FirstPaintProbe probe;
 
   // The title is the error box's caption, so it stands before the first step that can fail,
@@ -336,6 +336,10 @@ int main(int argc, char** argv) {
     app.installEventFilter(&probe);
   }
 
+  // The icon, decoded meanwhile, before the window is first shown, so the taskbar never shows
+  // the window without it.
+  TApplication::setWindowIcon(zelkor::assets::MainIcon(iconPictures.get()));
+  Mark("icon made");
   frmMain->show();
   Mark("main window: shown");
   const int result = app.exec();
