@@ -130,6 +130,7 @@ class MainWindow : public ::testing::Test {
       return std::make_unique<RecordingMidi>(&midiCalls, midiWorks);
     };
     env.ScoreFileName = ScoreFilePath().toStdString();
+    env.MusicAfterFirstFrame = musicAfterFirstFrame;
     window = std::make_unique<TfrmMain>(env);
     about = new zelkor::TfrmAbout(window.get());
     highScores = new TfrmHighScores(window.get());
@@ -207,6 +208,7 @@ class MainWindow : public ::testing::Test {
   std::vector<std::string> midiCalls;
   bool midiWorks = true;
   bool midiFails = false;  // opening the music throws
+  bool musicAfterFirstFrame = false;
   std::vector<OpenedMenu> menus;
   std::function<void(QMenu&)> choose;
   int minimized = 0;
@@ -921,6 +923,28 @@ TEST_F(MainWindow, MusicStartsAtOnceAndTheCommandSwitchesItAndItsCheckMark) {
   QCoreApplication::postEvent(window.get(), new QEvent(zelkor::audio::MciNotifyEvent()));
   QCoreApplication::processEvents();
   EXPECT_EQ(midiCalls.back(), "play");
+  window->close();
+  EXPECT_EQ(midiCalls.back(), "close");
+}
+
+TEST_F(MainWindow, MusicLeftToTheProgramOpensOnceWhenItAsksAndThenPlaysAsEver) {
+  window.reset();
+  midiCalls.clear();
+  musicAfterFirstFrame = true;
+  Open();
+  EXPECT_TRUE(midiCalls.empty()) << "the creation opened the music";
+  // Until it is opened the command has nothing to switch, and its check mark stays.
+  ClickCentre("btnMusic");
+  EXPECT_TRUE(midiCalls.empty());
+  EXPECT_TRUE(window->MusicChecked());
+  const std::vector<std::string> started{"open midi.mid", "play"};
+  window->OpenMusic();
+  EXPECT_EQ(midiCalls, started);
+  window->OpenMusic();
+  EXPECT_EQ(midiCalls, started) << "opened a second time";
+  ClickCentre("btnMusic");
+  EXPECT_EQ(midiCalls.back(), "stop");
+  EXPECT_FALSE(window->MusicChecked());
   window->close();
   EXPECT_EQ(midiCalls.back(), "close");
 }
