@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -34,7 +35,6 @@
 namespace {
 
 using zelkor::CursorSlot;
-using zelkor::TElSpeedButton;
 using zelkor::TfcImageForm;
 using zelkor::TfcLabel;
 using zelkor::TfrmHighScores;
@@ -402,7 +402,7 @@ TEST_F(MainWindow, CursorsFollowTheGame) {
   EXPECT_EQ(Control("imgTitle")->cursor().shape(), Qt::ArrowCursor);
   ClickAt(window->Cell(2)->geometry().center());
   EXPECT_TRUE(SamePixels(CursorSlot::Get().pixmap().toImage(), cross.pixmap().toImage()));
-  clock.Advance(60 * 1000);
+  clock.Advance(int64_t{60} * 1000);
   EXPECT_FALSE(State().Playing);
   EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(window->Cell(0)->cursor().shape(), Qt::BitmapCursor);
@@ -685,7 +685,7 @@ TEST_F(Counters, ShowTheTimeAndTheScoreWithALeadingZero) {
   ExpectShows("imgTime", "LEDImageList", 5, 9);
   ExpectShows("imgScore", "ScoreImageList", 0, 0);
   window->NewClick();
-  clock.Advance(52 * 1000);
+  clock.Advance(int64_t{52} * 1000);
   ExpectShows("imgTime", "LEDImageList", 0, 7);
 }
 
