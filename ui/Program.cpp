@@ -252,13 +252,11 @@ int main(int argc, char** argv) {
         "started without QT_QPA_PLATFORM=wayland it runs through XWayland (X11), which can.\n",
         stderr);
   }
-  // The toolkit's font database reads every face the system has before the first text is laid
-  // out; it fills on a thread of its own while the windows are made, and the first text waits
-  // only for what is left.
-  std::thread fontDatabase([] {
-    QFontDatabase::families();
-    Mark("font database filled");
-  });
+  // The toolkit's font database reads every face the system has before the first text that
+  // it lays out. The first frame needs none of it (its captions are drawn from a face that
+  // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
+  // music's loading, and the first text of the other windows waits only for what is left.
+  std::thread fontDatabase;
   // The windows' pictures are decoded side by side while the icon is made. Not before the
   // application object stands: building it rewrites the plugin paths that decoding reads,
   // and a decoder reading them meanwhile crashes.
@@ -295,7 +293,6 @@ int main(int argc, char** argv) {
         desktop.MusicAfterFirstFrame = true;
         frmMain = std::make_unique<TfrmMain>(std::move(desktop), pictures.get());
       })) {
-    fontDatabase.join();
     return 1;
   }
   Mark("main window: made");
@@ -310,6 +307,10 @@ int main(int argc, char** argv) {
   // first user, loads them here.
   AfterFirstFrame rest(*frmMain, [&] {
     Mark("after the first frame: start");
+    fontDatabase = std::thread([] {
+      QFontDatabase::families();
+      Mark("font database filled");
+    });
     TApplication::RunHandler([&] { frmMain->OpenMusic(); });
     Mark("music started");
     zelkor::TfrmAbout* frmAbout = nullptr;
@@ -345,6 +346,6 @@ int main(int argc, char** argv) {
   frmMain->show();
   Mark("main window: shown");
   const int result = app.exec();
-  fontDatabase.join();
+  if (fontDatabase.joinable()) fontDatabase.join();
   return result;
 }
