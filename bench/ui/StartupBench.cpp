@@ -159,6 +159,9 @@ std::optional<Sample> StartToFirstPaint(const std::string& program, const std::s
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double peak = Reap(child);
+  // The X server frees what the program left behind before the next start: a start right after
+  // the game's end was measured a few milliseconds slower than one after the floor's.
+  QThread::msleep(150);
   if (out.find("painted\n") == std::string::npos) return std::nullopt;
   return Sample{seconds, peak};
 }
