@@ -257,9 +257,9 @@ int main(int argc, char** argv) {
   // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
   // music's loading, and the first text of the other windows waits only for what is left.
   std::thread fontDatabase;
-  // The windows' pictures are decoded side by side while the icon is made. Not before the
-  // application object stands: building it rewrites the plugin paths that decoding reads,
-  // and a decoder reading them meanwhile crashes.
+  // The windows' pictures and the icon's are decoded side by side while the main window is
+  // made. Not before the application object stands: building it rewrites the plugin paths that
+  // decoding reads, and a decoder reading them meanwhile crashes.
   std::future<zelkor::ui::MainPictures> pictures = std::async(std::launch::async, [] {
     zelkor::ui::MainPictures loaded = zelkor::ui::MainPictures::Load();
     Mark("main window's pictures decoded");
