@@ -1,61 +1,54 @@
 #include "engine/VirtualClock.h"
 
-#include <utility>
-
-#include "engine/Game.h"
+#include <algorithm>
 
 namespace zelkor {
 
-VirtualClock::VirtualClock() {
-  Get(Clock::Main).period = kMainClockPeriodMs;
-  Get(Clock::Boat).period = kBoatClockPeriodMs;
+VirtualClock::VirtualClock(VirtualTime& time, Clock which) : time_(time), which_(which) {
+  time_.clocks_.push_back(this);
 }
 
-void VirtualClock::OnTick(Clock clock, Tick tick) { Get(clock).tick = std::move(tick); }
+VirtualClock::~VirtualClock() { std::erase(time_.clocks_, this); }
 
-void VirtualClock::SetPeriod(Clock clock, int64_t periodMs) { Get(clock).period = periodMs; }
-
-void VirtualClock::SetEnabled(Clock clock, bool enabled) {
-  Timer& t = Get(clock);
-  if (enabled == t.enabled) return;
-  t.enabled = enabled;
-  if (enabled) {
-    t.due = now_ + t.period;
-    t.enabledOrder = ++order_;
-  }
+void VirtualClock::StartPeriod() {
+  due_ = time_.now_ + Interval();
+  enabledOrder_ = ++time_.order_;
 }
 
-bool VirtualClock::Enabled(Clock clock) const { return Get(clock).enabled; }
+int64_t VirtualClock::RemainingTime() const { return Due() ? due_ - time_.now_ : -1; }
 
-int VirtualClock::NextIndex() const {
-  int best = -1;
-  for (int i = 0; i < 2; ++i) {
-    const Timer& t = timers_[i];
-    if (!t.enabled) continue;
-    if (best < 0 || t.due < timers_[best].due ||
-        (t.due == timers_[best].due && t.enabledOrder < timers_[best].enabledOrder)) {
-      best = i;
+bool VirtualTime::Enabled(Clock which) const {
+  return std::any_of(clocks_.begin(), clocks_.end(),
+                     [which](const VirtualClock* c) { return c->which_ == which && c->Enabled(); });
+}
+
+VirtualClock* VirtualTime::Next() const {
+  VirtualClock* best = nullptr;
+  for (VirtualClock* c : clocks_) {
+    if (!c->Due()) continue;
+    if (best == nullptr || c->due_ < best->due_ ||
+        (c->due_ == best->due_ && c->enabledOrder_ < best->enabledOrder_)) {
+      best = c;
     }
   }
   return best;
 }
 
-int64_t VirtualClock::NextDue() const {
-  const int i = NextIndex();
-  return i < 0 ? -1 : timers_[i].due;
+int64_t VirtualTime::NextDue() const {
+  const VirtualClock* next = Next();
+  return next == nullptr ? -1 : next->due_;
 }
 
-bool VirtualClock::RunNextTick() {
-  const int i = NextIndex();
-  if (i < 0) return false;
-  Timer& t = timers_[i];
-  now_ = t.due;
-  t.due += t.period;
-  if (t.tick) t.tick();
+bool VirtualTime::RunNextTick() {
+  VirtualClock* next = Next();
+  if (next == nullptr) return false;
+  now_ = next->due_;
+  next->due_ += next->Interval();
+  next->RunTick();
   return true;
 }
 
-void VirtualClock::Advance(int64_t ms) {
+void VirtualTime::Advance(int64_t ms) {
   const int64_t end = now_ + ms;
   for (;;) {
     const int64_t due = NextDue();

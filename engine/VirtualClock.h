@@ -1,50 +1,69 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/Hooks.h"
+#include "engine/PeriodicClock.h"
 
 namespace zelkor {
 
-// The two game clocks on a virtual time line, with the semantics of the window's timers: an
-// enabled clock first ticks one full period after it was enabled, disabling it discards the
-// part of the period that has passed, and enabling an enabled clock changes nothing. Whole
-// games run in microseconds; tests and soak runs drive the engine with it.
-class VirtualClock {
+class VirtualTime;
+
+// A clock on a virtual time line: it ticks only when the line is advanced, so whole games run
+// in microseconds. Tests and long runs drive the engine and the window with it.
+class VirtualClock final : public PeriodicClock {
  public:
-  using Tick = std::function<void()>;
+  VirtualClock(VirtualTime& time, Clock which);
+  ~VirtualClock() override;
 
-  VirtualClock();
+  // Milliseconds to the next tick, or -1 when no tick is due.
+  int64_t RemainingTime() const;
 
-  void OnTick(Clock clock, Tick tick);
-  void SetPeriod(Clock clock, int64_t periodMs);
-  void SetEnabled(Clock clock, bool enabled);
-  bool Enabled(Clock clock) const;
+ private:
+  friend class VirtualTime;
+  void StartPeriod() override;
+  void StopPeriod() override {}
+  bool Due() const { return Enabled() && Interval() > 0; }
+
+  VirtualTime& time_;
+  Clock which_;
+  int64_t due_ = 0;
+  uint64_t enabledOrder_ = 0;
+};
+
+// The time line the virtual clocks run on. It must outlive every clock made on it.
+class VirtualTime {
+ public:
+  VirtualTime() = default;
+  VirtualTime(const VirtualTime&) = delete;
+  VirtualTime& operator=(const VirtualTime&) = delete;
+
+  std::unique_ptr<VirtualClock> Make(Clock which) {
+    return std::make_unique<VirtualClock>(*this, which);
+  }
+  // Makes every clock asked for on this line.
+  ClockFactory Factory() {
+    return [this](Clock which) -> std::unique_ptr<PeriodicClock> { return Make(which); };
+  }
+  // Whether a clock made for `which` is there and enabled.
+  bool Enabled(Clock which) const;
 
   int64_t Now() const { return now_; }
   // Runs every tick that falls due up to and including now + ms, in time order; the clock
   // that was enabled first fires first when two are due at the same moment.
   void Advance(int64_t ms);
-  // Advances to the next tick of any clock and runs it; false when both are stopped.
+  // Advances to the next tick of any clock and runs it; false when none is due.
   bool RunNextTick();
-  // Time of the next tick, or -1 when both clocks are stopped.
+  // Time of the next tick, or -1 when none is due.
   int64_t NextDue() const;
 
  private:
-  struct Timer {
-    int64_t period = 1000;
-    bool enabled = false;
-    int64_t due = 0;
-    uint64_t enabledOrder = 0;
-    Tick tick;
-  };
-  Timer& Get(Clock clock) { return timers_[static_cast<int>(clock)]; }
-  const Timer& Get(Clock clock) const { return timers_[static_cast<int>(clock)]; }
-  int NextIndex() const;
+  friend class VirtualClock;
+  VirtualClock* Next() const;
 
-  std::array<Timer, 2> timers_;
+  std::vector<VirtualClock*> clocks_;
   int64_t now_ = 0;
   uint64_t order_ = 0;
 };

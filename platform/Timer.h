@@ -3,22 +3,19 @@
 #include <QObject>
 #include <QTimer>
 
+#include "engine/PeriodicClock.h"
+
 namespace zelkor {
 
-// A message-driven timer: it ticks on the thread that owns it and goes on ticking inside
-// nested event loops (menus, modal windows). Enabling starts a full period; disabling drops
-// what has passed of it; enabling an enabled timer leaves its schedule alone.
-class TTimer : public QObject {
+// A message-driven timer on real time: it ticks on the thread that owns it and goes on ticking
+// inside nested event loops (menus, modal windows), with the schedule every PeriodicClock
+// keeps. Each tick runs the OnTick function and then signals Timer.
+class TTimer : public QObject, public PeriodicClock {
   Q_OBJECT
 
  public:
   explicit TTimer(QObject* parent = nullptr);
 
-  // A new interval on an enabled timer starts a new full period.
-  void SetInterval(int milliseconds);
-  int Interval() const { return interval_; }
-  void SetEnabled(bool enabled);
-  bool Enabled() const { return enabled_; }
   // Milliseconds to the next tick, or -1 when no tick is due.
   int RemainingTime() const { return timer_.remainingTime(); }
 
@@ -26,11 +23,10 @@ class TTimer : public QObject {
   void Timer();
 
  private:
-  void Restart();
+  void StartPeriod() override;
+  void StopPeriod() override { timer_.stop(); }
 
   QTimer timer_;
-  int interval_ = 1000;
-  bool enabled_ = false;
 };
 
 }  // namespace zelkor

@@ -8,19 +8,31 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace zelkor::render {
 namespace {
 
-constexpr qsizetype kBytesPerPixel = 3;
+// The bytes of one pixel in the two layouts a cell can have: Format_BGR888, and Format_RGB32,
+// whose fourth byte is 255 as the toolkit keeps it (and as the rule, applied to it too, leaves
+// it). Both hold blue, green and red in that order, each blended on its own.
+constexpr int kBgrBytes = 3;
+constexpr int kRgb32Bytes = 4;
 
-// p / 255 for every p that (s - d) * a can reach in magnitude, by one multiply and a shift: the
-// vector blends rely on it, and the compiler checks it for every such p.
-constexpr unsigned kReciprocal255 = 0x8081;
-constexpr unsigned DivideBy255(unsigned p) { return (p * kReciprocal255) >> 23; }
+// The bytes of a pixel for a cell layout, or 0 for any other format.
+int PixelBytesOf(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_BGR888:
+      return kBgrBytes;
+    case QImage::Format_RGB32:
+      return kRgb32Bytes;
+    default:
+      return 0;
+  }
+}
+
+// p / 255 for every p that (s - d) * a can reach in magnitude, by adds and shifts that never
+// leave 16 bits, so vectors of any width work it out lane by lane; the compiler checks it for
+// every such p.
+constexpr unsigned DivideBy255(unsigned p) { return (p + 1 + (p >> 8)) >> 8; }
 
 constexpr bool DivideBy255HoldsUpTo(unsigned limit) {
   for (unsigned p = 0; p <= limit; ++p) {
@@ -29,6 +41,7 @@ constexpr bool DivideBy255HoldsUpTo(unsigned limit) {
   return true;
 }
 static_assert(DivideBy255HoldsUpTo(255u * 255u));
+static_assert(255u * 255u + 1 + 255u * 255u / 256 <= 0xFFFFu);
 
 // One chunk of a plan: the chunk of colour bytes that starts at byte Column of mask row Row
 // within the rectangle, and at byte Level of the level table. Keep counts the chunk's first bytes
@@ -64,17 +77,18 @@ struct BlendPlan {
   StepList Lasts;
 };
 
-// The grey levels of a mask, read once per mask contents. Every pixel's level is stored three
-// times, once for each colour byte of a 24-bit row, so a row of the mask lines up byte for byte
-// with a row of the sprite sheet.
+// The grey levels of a mask, read once per mask contents and pixel layout. Every pixel's level
+// is stored once for each byte of a pixel of the sprite sheet, so a row of the mask lines up
+// byte for byte with a row of the sheet.
 struct MaskTable {
   qint64 Key = 0;
   int Width = 0;
   int Height = 0;
+  int PixelBytes = 0;
   std::vector<uint8_t> Levels;
   std::vector<BlendPlan> Plans;
 
-  int RowBytes() const { return Width * kBytesPerPixel; }
+  int RowBytes() const { return Width * PixelBytes; }
   const uint8_t* Row(int y) const { return Levels.data() + static_cast<size_t>(y) * RowBytes(); }
 };
 
@@ -101,10 +115,10 @@ void ReadMaskRow(const QImage& mask, int y, uint8_t* out) {
       }
       return;
     case QImage::Format_RGB888:
-      for (int x = 0; x < width; ++x) out[x] = row[x * kBytesPerPixel];
+      for (int x = 0; x < width; ++x) out[x] = row[qsizetype{x} * kBgrBytes];
       return;
     case QImage::Format_BGR888:
-      for (int x = 0; x < width; ++x) out[x] = row[x * kBytesPerPixel + 2];
+      for (int x = 0; x < width; ++x) out[x] = row[qsizetype{x} * kBgrBytes + 2];
       return;
     default:
       for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(mask.pixelColor(x, y).red());
@@ -112,37 +126,36 @@ void ReadMaskRow(const QImage& mask, int y, uint8_t* out) {
   }
 }
 
-MaskTable& TableOf(const QImage& mask) {
-  // The game blends through one mask all the time; keeping the table of the last one makes
-  // every blend after the first read nothing but the table. The key changes whenever the
-  // mask's pixels or palette do.
-  thread_local MaskTable table;
+// Makes the table that of the given mask, unless it already is: the game blends through one mask
+// all the time, so every blend after the first reads nothing but the table. The key changes
+// whenever the mask's pixels or palette do.
+void ReadMask(const QImage& mask, int pixelBytes, MaskTable& table) {
   if (table.Key == mask.cacheKey() && table.Width == mask.width() &&
-      table.Height == mask.height()) {
-    return table;
+      table.Height == mask.height() && table.PixelBytes == pixelBytes) {
+    return;
   }
   table.Key = mask.cacheKey();
   table.Width = mask.width();
   table.Height = mask.height();
+  table.PixelBytes = pixelBytes;
   table.Plans.clear();
   const int w = table.Width;
-  table.Levels.assign(static_cast<size_t>(w) * table.Height * kBytesPerPixel, 0);
+  table.Levels.assign(static_cast<size_t>(w) * table.Height * pixelBytes, 0);
   std::vector<uint8_t> levels(static_cast<size_t>(w));
   for (int y = 0; y < table.Height; ++y) {
     ReadMaskRow(mask, y, levels.data());
     auto* out = const_cast<uint8_t*>(table.Row(y));
-    for (int x = 0; x < w; ++x) std::memset(out + x * kBytesPerPixel, levels[x], kBytesPerPixel);
+    for (int x = 0; x < w; ++x) std::memset(out + qsizetype{x} * pixelBytes, levels[x], pixelBytes);
   }
-  return table;
 }
 
 // Plans the columns srcX to srcX + width (at least one chunk of bytes) of every row of the table.
 BlendPlan MakePlan(const MaskTable& table, int srcX, int width, int chunk) {
   BlendPlan plan{srcX, width, chunk, {}, {}, {}};
-  const int rowBytes = width * kBytesPerPixel;
+  const int rowBytes = width * table.PixelBytes;
   for (StepList* list : {&plan.Copies, &plan.Blends, &plan.Lasts}) list->FirstStep.assign(1, 0);
   for (int y = 0; y < table.Height; ++y) {
-    const uint8_t* level = table.Row(y) + srcX * kBytesPerPixel;
+    const uint8_t* level = table.Row(y) + qsizetype{srcX} * table.PixelBytes;
     const qsizetype rowLevel = level - table.Levels.data();
     for (int done = 0;;) {
       int next = done;
@@ -179,139 +192,79 @@ inline uint8_t BlendByte(uint8_t d, uint8_t s, uint8_t a) {
   return static_cast<uint8_t>(d + (s - d) * a / 255);
 }
 
-// Where BlendSprite's rectangle lies in the three bitmaps, its rows addressed by source column.
+// Where a blend's rectangle lies in the three bitmaps, its rows addressed by source column.
 struct BlendRect {
   uint8_t* Dst;
   qsizetype DstStride;
   const uint8_t* Src;
   qsizetype SrcStride;
-  MaskTable* Table;
+  const MaskTable* Table;
   int SrcX;
   int SrcY;
   int Width;
   int Height;
 };
 
-// The plain rule a byte at a time, row by row, for rectangles narrower than a chunk.
+// The plain rule a byte at a time, row by row.
 void BlendRowsBytewise(const BlendRect& rect) {
-  const int rowBytes = rect.Width * kBytesPerPixel;
+  const int rowBytes = rect.Width * rect.Table->PixelBytes;
   uint8_t* dst = rect.Dst;
   const uint8_t* src = rect.Src;
   for (int y = rect.SrcY; y < rect.SrcY + rect.Height;
        ++y, dst += rect.DstStride, src += rect.SrcStride) {
-    const uint8_t* level = rect.Table->Row(y) + rect.SrcX * kBytesPerPixel;
+    const uint8_t* level = rect.Table->Row(y) + qsizetype{rect.SrcX} * rect.Table->PixelBytes;
     for (int i = 0; i < rowBytes; ++i) dst[i] = BlendByte(dst[i], src[i], level[i]);
   }
 }
 
-// 32 bytes of all ones and then 32 of zeros: the 32 bytes from kKeepMasks + 32 - k keep the first
-// k bytes of a chunk.
+// 32 bytes of all ones and then 32 of zeros: the chunk of bytes from kKeepMasks + 32 - k keeps
+// the first k bytes of a chunk.
 alignas(64) constexpr uint8_t kKeepMasks[64] = {
     255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
     255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 
-// The plain rule on chunks of 16 bytes, for processors without a vector path: the plan still
-// spares it the clear stretches of the mask.
-struct Scalar {
-  static constexpr int kChunk = 16;
-  static void CopyChunk(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, kChunk); }
-  static void BlendChunk(uint8_t* dst, const uint8_t* src, const uint8_t* level) {
-    for (int i = 0; i < kChunk; ++i) dst[i] = BlendByte(dst[i], src[i], level[i]);
+// The rule on kChunk colour bytes at once, in the processor's vectors of that width; with kKeep,
+// the bytes where keep is all ones are written back as they were. It works on the magnitude
+// |s - d| and gives the quotient the sign of s - d afterwards, which truncates it toward zero.
+// The products (at most 65025) are taken in 16-bit lanes: those of the even bytes in the low
+// halves of the lanes, those of the odd bytes in the high halves, so no byte leaves its place.
+// Only pointers cross the boundary of this function, so that it compiles for any width in any
+// caller and the vectors live in registers of the caller's instruction set.
+template <int kChunk, bool kKeep>
+[[gnu::always_inline]] inline void BlendChunk(uint8_t* dst, const uint8_t* src,
+                                              const uint8_t* level, const uint8_t* keep) {
+  // A vector size that depends on a template argument holds on a typedef only, not on a using.
+  typedef uint8_t Bytes __attribute__((vector_size(kChunk)));   // NOLINT(modernize-use-using)
+  typedef uint16_t Words __attribute__((vector_size(kChunk)));  // NOLINT(modernize-use-using)
+  Bytes d;
+  Bytes s;
+  Bytes a;
+  std::memcpy(&d, dst, kChunk);
+  std::memcpy(&s, src, kChunk);
+  std::memcpy(&a, level, kChunk);
+  // Casts between vectors of one size keep the bits. Where s - d is below zero, (x ^ -1) - (-1)
+  // is -x, which gives the magnitude and then the quotient's sign.
+  const Bytes falling = (Bytes)(s <= d);
+  const Words magnitude = (Words)(((s - d) ^ falling) - falling);
+  const Words levels = (Words)a;
+  const Words even = (magnitude & 0xFF) * (levels & 0xFF);
+  const Words odd = (magnitude >> 8) * (levels >> 8);
+  const Words quotients = ((even + 1 + (even >> 8)) >> 8) | (((odd + 1 + (odd >> 8)) >> 8) << 8);
+  const Bytes q = (Bytes)quotients;
+  Bytes blended = d + ((q ^ falling) - falling);
+  if constexpr (kKeep) {
+    Bytes k;
+    std::memcpy(&k, keep, kChunk);
+    blended = (blended & ~k) | (d & k);
   }
-  static void BlendChunk(uint8_t* dst, const uint8_t* src, const uint8_t* level,
-                         const uint8_t* keep) {
-    for (int i = 0; i < kChunk; ++i) {
-      if (keep[i] == 0) dst[i] = BlendByte(dst[i], src[i], level[i]);
-    }
-  }
-};
+  std::memcpy(dst, &blended, kChunk);
+}
 
-#if defined(__x86_64__) || defined(__i386__)
-// The vector blends work on the magnitude |s - d| of whole chunks of colour bytes, widened to
-// 16-bit lanes for the product with a (at most 65025, so it never leaves them), and give the
-// quotient the sign of s - d afterwards, which truncates it toward zero.
-struct Sse2 {
-  using Vector = __m128i;
-  static constexpr int kChunk = 16;
-  static Vector Load(const uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const Vector*>(p));
-  }
-  static void Store(uint8_t* p, Vector v) { _mm_storeu_si128(reinterpret_cast<Vector*>(p), v); }
-  static Vector Quotient(Vector magnitude, Vector level) {
-    const Vector product = _mm_mullo_epi16(magnitude, level);
-    return _mm_srli_epi16(_mm_mulhi_epu16(product, _mm_set1_epi16(kReciprocal255)), 7);
-  }
-  static Vector Blend(Vector d, Vector s, Vector level) {
-    const Vector zero = _mm_setzero_si128();
-    const Vector up = _mm_subs_epu8(s, d);
-    const Vector magnitude = _mm_or_si128(up, _mm_subs_epu8(d, s));
-    const Vector falling = _mm_cmpeq_epi8(up, zero);
-    const Vector q = _mm_packus_epi16(
-        Quotient(_mm_unpacklo_epi8(magnitude, zero), _mm_unpacklo_epi8(level, zero)),
-        Quotient(_mm_unpackhi_epi8(magnitude, zero), _mm_unpackhi_epi8(level, zero)));
-    // Where s < d, (q ^ -1) - (-1) is -q.
-    return _mm_add_epi8(d, _mm_sub_epi8(_mm_xor_si128(q, falling), falling));
-  }
-  static void CopyChunk(uint8_t* dst, const uint8_t* src) { Store(dst, Load(src)); }
-  static void BlendChunk(uint8_t* dst, const uint8_t* src, const uint8_t* level) {
-    Store(dst, Blend(Load(dst), Load(src), Load(level)));
-  }
-  // The same, writing back the bytes where keep is all ones as they were.
-  static void BlendChunk(uint8_t* dst, const uint8_t* src, const uint8_t* level,
-                         const uint8_t* keep) {
-    const Vector d = Load(dst);
-    const Vector k = Load(keep);
-    Store(dst,
-          _mm_or_si128(_mm_andnot_si128(k, Blend(d, Load(src), Load(level))), _mm_and_si128(k, d)));
-  }
-};
-
-// The same on 32 bytes at once, where the processor has AVX2. The unpacks and the pack work
-// within each 128-bit half alike, so the bytes come back in their places.
-struct Avx2 {
-  using Vector = __m256i;
-  static constexpr int kChunk = 32;
-  __attribute__((target("avx2"))) static Vector Load(const uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const Vector*>(p));
-  }
-  __attribute__((target("avx2"))) static void Store(uint8_t* p, Vector v) {
-    _mm256_storeu_si256(reinterpret_cast<Vector*>(p), v);
-  }
-  __attribute__((target("avx2"))) static Vector Quotient(Vector magnitude, Vector level) {
-    const Vector product = _mm256_mullo_epi16(magnitude, level);
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(product, _mm256_set1_epi16(kReciprocal255)), 7);
-  }
-  __attribute__((target("avx2"))) static Vector Blend(Vector d, Vector s, Vector level) {
-    const Vector zero = _mm256_setzero_si256();
-    const Vector up = _mm256_subs_epu8(s, d);
-    const Vector magnitude = _mm256_or_si256(up, _mm256_subs_epu8(d, s));
-    const Vector falling = _mm256_cmpeq_epi8(up, zero);
-    const Vector q = _mm256_packus_epi16(
-        Quotient(_mm256_unpacklo_epi8(magnitude, zero), _mm256_unpacklo_epi8(level, zero)),
-        Quotient(_mm256_unpackhi_epi8(magnitude, zero), _mm256_unpackhi_epi8(level, zero)));
-    return _mm256_add_epi8(d, _mm256_sub_epi8(_mm256_xor_si256(q, falling), falling));
-  }
-  // Only pointers cross the boundary of these, so callers need not be built for AVX2.
-  __attribute__((target("avx2"))) static void CopyChunk(uint8_t* dst, const uint8_t* src) {
-    Store(dst, Load(src));
-  }
-  __attribute__((target("avx2"))) static void BlendChunk(uint8_t* dst, const uint8_t* src,
-                                                         const uint8_t* level) {
-    Store(dst, Blend(Load(dst), Load(src), Load(level)));
-  }
-  __attribute__((target("avx2"))) static void BlendChunk(uint8_t* dst, const uint8_t* src,
-                                                         const uint8_t* level,
-                                                         const uint8_t* keep) {
-    const Vector d = Load(dst);
-    Store(dst, _mm256_blendv_epi8(Blend(d, Load(src), Load(level)), d, Load(keep)));
-  }
-};
-
-#endif
+enum class StepKind { Copy, Blend, Last };
 
 // Goes through the steps of one list for the rows of the rectangle.
-template <class V, bool kCopy, bool kKeep>
-inline void RunSteps(const BlendRect& rect, const StepList& list) {
+template <int kChunk, StepKind kKind>
+[[gnu::always_inline]] inline void RunSteps(const BlendRect& rect, const StepList& list) {
   // Held apart from rect, which every store of a byte could otherwise be changing.
   uint8_t* const dstRows = rect.Dst;
   const uint8_t* const srcRows = rect.Src;
@@ -325,176 +278,156 @@ inline void RunSteps(const BlendRect& rect, const StepList& list) {
     const qsizetype row = step->Row - top;
     uint8_t* dst = dstRows + row * dstStride + step->Column;
     const uint8_t* src = srcRows + row * srcStride + step->Column;
-    if constexpr (kCopy) {
-      V::CopyChunk(dst, src);
-    } else if constexpr (kKeep) {
-      V::BlendChunk(dst, src, levels + step->Level, kKeepMasks + 32 - step->Keep);
+    if constexpr (kKind == StepKind::Copy) {
+      std::memcpy(dst, src, kChunk);
+    } else if constexpr (kKind == StepKind::Blend) {
+      BlendChunk<kChunk, false>(dst, src, levels + step->Level, nullptr);
     } else {
-      V::BlendChunk(dst, src, levels + step->Level);
+      BlendChunk<kChunk, true>(dst, src, levels + step->Level, kKeepMasks + 32 - step->Keep);
     }
   }
 }
 
-template <class V>
-inline void BlendRowsWith(const BlendRect& rect) {
-  if (rect.Width * kBytesPerPixel < V::kChunk) {
-    BlendRowsBytewise(rect);
-    return;
-  }
-  const BlendPlan& plan = PlanOf(*rect.Table, rect.SrcX, rect.Width, V::kChunk);
-  RunSteps<V, true, false>(rect, plan.Copies);
-  RunSteps<V, false, false>(rect, plan.Blends);
-  RunSteps<V, false, true>(rect, plan.Lasts);
+template <int kChunk>
+[[gnu::always_inline]] inline void RunPlan(const BlendRect& rect, const BlendPlan& plan) {
+  RunSteps<kChunk, StepKind::Copy>(rect, plan.Copies);
+  RunSteps<kChunk, StepKind::Blend>(rect, plan.Blends);
+  RunSteps<kChunk, StepKind::Last>(rect, plan.Lasts);
 }
 
+void RunPlanIn16(const BlendRect& rect, const BlendPlan& plan) { RunPlan<16>(rect, plan); }
+
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"), flatten)) void BlendRowsAvx2(const BlendRect& rect) {
-  BlendRowsWith<Avx2>(rect);
+// The one place that asks the processor what it has.
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) void RunPlanIn32(const BlendRect& rect, const BlendPlan& plan) {
+  RunPlan<32>(rect, plan);
 }
 #endif
 
-void BlendRows(BlendPath path, const BlendRect& rect) {
-  switch (path) {
+// Rectangles narrower than a chunk go a byte at a time; one between the two chunk widths takes
+// the narrower chunk.
+void BlendRows(BlendPath path, MaskTable& table, const BlendRect& rect) {
+  const int rowBytes = rect.Width * table.PixelBytes;
 #if defined(__x86_64__) || defined(__i386__)
-    case BlendPath::Avx2:
-      BlendRowsAvx2(rect);
-      return;
-    case BlendPath::Sse2:
-      BlendRowsWith<Sse2>(rect);
-      return;
-#endif
-    default:
-      BlendRowsWith<Scalar>(rect);
-      return;
-  }
-}
-
-// The 50 rows of a cell: fixed-size copies of 150 bytes in a few vector moves, the last one
-// overlapping the one before, where a call to memcpy would spend most of its time choosing a
-// strategy.
-constexpr int kCellRowBytes = kCellSide * kBytesPerPixel;
-
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void CopyCellRowsAvx2(uchar* to, qsizetype toStride,
-                                                      const uchar* from, qsizetype fromStride) {
-  constexpr qsizetype kStep = 32;
-  for (int y = 0; y < kCellSide; ++y, to += toStride, from += fromStride) {
-    __m256i row[5];
-    for (int i = 0; i < 4; ++i) {
-      row[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i * kStep));
-    }
-    row[4] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + kCellRowBytes - kStep));
-    for (int i = 0; i < 4; ++i)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i * kStep), row[i]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + kCellRowBytes - kStep), row[4]);
-  }
-}
-#endif
-
-void CopyCellRowsPlain(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride) {
-  for (int y = 0; y < kCellSide; ++y, to += toStride, from += fromStride) {
-    std::memcpy(to, from, kCellRowBytes);
-  }
-}
-
-void CopyCellRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride) {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
-    CopyCellRowsAvx2(to, toStride, from, fromStride);
+  if (path == BlendPath::Avx2 && rowBytes >= 32) {
+    RunPlanIn32(rect, PlanOf(table, rect.SrcX, rect.Width, 32));
     return;
   }
 #endif
-  CopyCellRowsPlain(to, toStride, from, fromStride);
+  if (path != BlendPath::Bytewise && rowBytes >= 16) {
+    RunPlanIn16(rect, PlanOf(table, rect.SrcX, rect.Width, 16));
+    return;
+  }
+  BlendRowsBytewise(rect);
 }
 
-// The sea under each cell, kept as a cell bitmap of its own: the sea never changes during a
-// game, and one compact block is copied far faster than 50 rows picked out of the 640-pixel-wide
-// sea. The blocks are those of the last sea restored from; its key changes whenever its pixels
-// do, and then they are taken anew.
-const QImage& BackgroundOf(const QImage& sea, QPoint topLeft) {
-  struct Background {
-    QPoint TopLeft;
-    QImage Block;
-  };
-  // More places than the nine cells only when something other than the window restores cells.
-  constexpr size_t kMostPlaces = 64;
-  thread_local qint64 seaKey = 0;
-  thread_local std::vector<Background> backgrounds;
-  if (seaKey != sea.cacheKey() || backgrounds.size() >= kMostPlaces) {
-    seaKey = sea.cacheKey();
-    backgrounds.clear();
-  }
-  for (const Background& background : backgrounds) {
-    if (background.TopLeft == topLeft) return background.Block;
-  }
-  backgrounds.push_back({topLeft, sea.copy(QRect(topLeft, QSize(kCellSide, kCellSide)))});
-  return backgrounds.back().Block;
+// The format a cell takes for a sea: the sea's own where it is one of the cell layouts.
+QImage::Format CellFormatFor(const QImage& sea) {
+  return PixelBytesOf(sea.format()) != 0 ? sea.format() : QImage::Format_BGR888;
 }
 
-bool IsCell(const QImage& image) {
-  return image.format() == QImage::Format_BGR888 && image.width() == kCellSide &&
-         image.height() == kCellSide;
-}
+// The block of the sea under one cell, kept as a cell bitmap of its own.
+struct SeaBlock {
+  QPoint TopLeft;
+  QImage Block;
+};
 
 }  // namespace
 
+struct Compositor::Kept {
+  BlendPath Path;
+  MaskTable Mask;
+  // The sea under each cell: the sea never changes during a game, and one compact block is
+  // copied far faster than 50 rows picked out of the 640-pixel-wide sea. The blocks are those of
+  // the last sea restored from; its key changes whenever its pixels do, and then they are taken
+  // anew.
+  qint64 SeaKey = 0;
+  std::vector<SeaBlock> SeaBlocks;
+
+  const QImage& SeaBlockAt(const QImage& sea, QPoint topLeft) {
+    // More places than the nine cells only when something other than the window restores cells.
+    constexpr size_t kMostPlaces = 64;
+    if (SeaKey != sea.cacheKey() || SeaBlocks.size() >= kMostPlaces) {
+      SeaKey = sea.cacheKey();
+      SeaBlocks.clear();
+    }
+    for (const SeaBlock& block : SeaBlocks) {
+      if (block.TopLeft == topLeft) return block.Block;
+    }
+    SeaBlocks.push_back({topLeft, sea.copy(QRect(topLeft, QSize(kCellSide, kCellSide)))});
+    return SeaBlocks.back().Block;
+  }
+};
+
 QImage PrepareCell(const QImage& sea, QPoint topLeft) {
   QImage cell = sea.copy(QRect(topLeft, QSize(kCellSide, kCellSide)));
-  if (cell.format() != QImage::Format_BGR888) cell.convertTo(QImage::Format_BGR888);
+  const QImage::Format format = CellFormatFor(sea);
+  if (cell.format() != format) cell.convertTo(format);
   return cell;
-}
-
-void RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
-  const QRect block(topLeft, QSize(kCellSide, kCellSide));
-  if (!IsCell(cell) || sea.format() != QImage::Format_BGR888 || !sea.rect().contains(block)) {
-    cell = PrepareCell(sea, topLeft);
-    return;
-  }
-  const QImage& background = BackgroundOf(sea, topLeft);
-  if (background.bytesPerLine() == cell.bytesPerLine()) {
-    std::memcpy(cell.bits(), background.constBits(), static_cast<size_t>(background.sizeInBytes()));
-    return;
-  }
-  CopyCellRows(cell.bits(), cell.bytesPerLine(), background.constBits(), background.bytesPerLine());
 }
 
 std::vector<BlendPath> AvailableBlendPaths() {
   std::vector<BlendPath> paths;
 #if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2")) paths.push_back(BlendPath::Avx2);
-  paths.push_back(BlendPath::Sse2);
+  if (HasAvx2()) paths.push_back(BlendPath::Avx2);
 #endif
+  paths.push_back(BlendPath::Sse2);
   paths.push_back(BlendPath::Bytewise);
   return paths;
 }
 
-void BlendSpriteVia(BlendPath path, const QImage& Src, const QImage& Mask, QImage& Dst,
-                    uint16_t SrcX, uint16_t SrcY, uint16_t DstX, uint16_t DstY, uint16_t Width,
-                    uint16_t Height) {
-  if (Src.format() != QImage::Format_BGR888 || Dst.format() != QImage::Format_BGR888) return;
+Compositor::Compositor() : Compositor(AvailableBlendPaths().front()) {}
+
+Compositor::Compositor(BlendPath path) : kept_(std::make_unique<Kept>()) { kept_->Path = path; }
+
+Compositor::~Compositor() = default;
+
+void Compositor::RestoreCell(const QImage& sea, QPoint topLeft, QImage& cell) {
+  const QRect block(topLeft, QSize(kCellSide, kCellSide));
+  const int pixelBytes = PixelBytesOf(sea.format());
+  if (pixelBytes == 0 || cell.format() != sea.format() || cell.size() != block.size() ||
+      !sea.rect().contains(block)) {
+    cell = PrepareCell(sea, topLeft);
+    return;
+  }
+  const QImage& background = kept_->SeaBlockAt(sea, topLeft);
+  if (background.bytesPerLine() == cell.bytesPerLine()) {
+    std::memcpy(cell.bits(), background.constBits(), static_cast<size_t>(background.sizeInBytes()));
+    return;
+  }
+  const size_t rowBytes = static_cast<size_t>(kCellSide) * pixelBytes;
+  for (int y = 0; y < kCellSide; ++y) {
+    std::memcpy(cell.scanLine(y), background.constScanLine(y), rowBytes);
+  }
+}
+
+void Compositor::BlendSprite(const QImage& Src, const QImage& Mask, QImage& Dst, uint16_t SrcX,
+                             uint16_t SrcY, uint16_t DstX, uint16_t DstY, uint16_t Width,
+                             uint16_t Height) {
+  const int pixelBytes = PixelBytesOf(Dst.format());
+  if (pixelBytes == 0 || Src.format() != Dst.format()) return;
   const int width = std::min(
       {static_cast<int>(Width), Src.width() - SrcX, Mask.width() - SrcX, Dst.width() - DstX});
   const int height = std::min(
       {static_cast<int>(Height), Src.height() - SrcY, Mask.height() - SrcY, Dst.height() - DstY});
   if (width <= 0 || height <= 0) return;
+  ReadMask(Mask, pixelBytes, kept_->Mask);
   const BlendRect rect{
-      Dst.bits() + qsizetype{DstY} * Dst.bytesPerLine() + DstX * kBytesPerPixel,
+      Dst.bits() + qsizetype{DstY} * Dst.bytesPerLine() + qsizetype{DstX} * pixelBytes,
       Dst.bytesPerLine(),
-      Src.constBits() + qsizetype{SrcY} * Src.bytesPerLine() + SrcX * kBytesPerPixel,
+      Src.constBits() + qsizetype{SrcY} * Src.bytesPerLine() + qsizetype{SrcX} * pixelBytes,
       Src.bytesPerLine(),
-      &TableOf(Mask),
+      &kept_->Mask,
       SrcX,
       SrcY,
       width,
       height};
-  BlendRows(path, rect);
-}
-
-void BlendSprite(const QImage& Src, const QImage& Mask, QImage& Dst, uint16_t SrcX, uint16_t SrcY,
-                 uint16_t DstX, uint16_t DstY, uint16_t Width, uint16_t Height) {
-  static const BlendPath best = AvailableBlendPaths().front();
-  BlendSpriteVia(best, Src, Mask, Dst, SrcX, SrcY, DstX, DstY, Width, Height);
+  BlendRows(kept_->Path, kept_->Mask, rect);
 }
 
 }  // namespace zelkor::render

@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
       QFontDatabase::families();
       Mark("font database filled");
     });
-    TApplication::RunHandler([&] { frmMain->OpenMusic(); });
+    TApplication::RunHandler([&] { frmMain->Controller().OpenMusic(); });
     Mark("music started");
     zelkor::TfrmAbout* frmAbout = nullptr;
     zelkor::TfrmHighScores* frmHighScores = nullptr;
@@ -321,7 +321,6 @@ int main(int argc, char** argv) {
     TApplication::RunHandler([&] { frmHighScores = new zelkor::TfrmHighScores(frmMain.get()); });
     TApplication::RunHandler(
         [&] { frmHowToPlay = new zelkor::TfrmHowToPlay(frmMain.get(), howToPlayPicture.get()); });
-    frmMain->SetWindows(frmAbout, frmHighScores, frmHowToPlay);
     if (frmAbout != nullptr) {
       TApplication::RunHandler([&] { frmAbout->PrepareAnimation(zelkor::SystemDefaultLangId()); });
     }

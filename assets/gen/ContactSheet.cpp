@@ -81,16 +81,16 @@ QImage MainWindow(bool hoverFirstButton) {
     p.drawImage(x + 17, 369, Load("LAYOUT", QString("TFRMMAIN.%1.%2").arg(list).arg(ones)));
   }
   for (const ButtonPlace& b : kButtons) {
-    const bool hover = hoverFirstButton && QString(b.name) == "btnPlay";
+    const bool hover = hoverFirstButton && QString(b.Name) == "btnPlay";
     const QImage icon = Load(
-        "LAYOUT", QString("TFRMMAIN.%1.%2").arg(b.name, hover ? "MouseInImage" : "NormalImage"));
+        "LAYOUT", QString("TFRMMAIN.%1.%2").arg(b.Name, hover ? "MouseInImage" : "NormalImage"));
     if (hover) {
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(QPen(QColor(255, 255, 255, 200), 1));
-      p.drawEllipse(QRectF(b.left + 0.5, b.top + 0.5, kButtonWidth - 1, kButtonHeight - 1));
+      p.drawEllipse(QRectF(b.Left + 0.5, b.Top + 0.5, kButtonWidth - 1, kButtonHeight - 1));
     }
-    DrawKeyed(p, b.left + (kButtonWidth - icon.width()) / 2,
-              b.top + (kButtonHeight - icon.height()) / 2, icon, b.key);
+    DrawKeyed(p, b.Left + (kButtonWidth - icon.width()) / 2,
+              b.Top + (kButtonHeight - icon.height()) / 2, icon, b.Key);
   }
   p.setPen(QColor(0, 0, 128));
   p.setFont(PixelFont("DejaVu Sans", 13));

@@ -17,10 +17,10 @@ namespace {
 // The mean colour of the sea under the middle of a button, where its picture is drawn.
 QColor BackdropOf(const QImage& sea, const char* button) {
   for (const ButtonPlace& b : kButtons) {
-    if (QString(b.name) != button) continue;
+    if (QString(b.Name) != button) continue;
     long r = 0, g = 0, bl = 0, n = 0;
-    for (int y = b.top + 9; y < b.top + 41; ++y)
-      for (int x = b.left + 21; x < b.left + 53; ++x) {
+    for (int y = b.Top + 9; y < b.Top + 41; ++y)
+      for (int x = b.Left + 21; x < b.Left + 53; ++x) {
         const QRgb c = sea.pixel(x, y);
         r += qRed(c), g += qGreen(c), bl += qBlue(c), ++n;
       }

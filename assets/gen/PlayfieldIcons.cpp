@@ -403,8 +403,8 @@ void AddIcons(Sink& sink, const std::function<QColor(const char*)>& buttonBackdr
   for (const ButtonMotif& b : buttons) {
     const auto place =
         std::find_if(std::begin(kButtons), std::end(kButtons),
-                     [&b](const ButtonPlace& p) { return QString(p.name) == b.name; });
-    const QColor key = QColor::fromRgb(place->key);
+                     [&b](const ButtonPlace& p) { return QString(p.Name) == b.name; });
+    const QColor key = QColor::fromRgb(place->Key);
     const QColor backdrop = buttonBackdrop(b.name);
     const QImage normal = FlattenOnKey(Draw(b.normal, 16), backdrop, key);
     QImage hover = FlattenOnKey(Draw(b.hover, 32), backdrop, key);

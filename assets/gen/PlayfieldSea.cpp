@@ -82,7 +82,7 @@ void PaintEllipses(QImage& sea) {
   QPainter p(&sea);
   p.setRenderHint(QPainter::Antialiasing);
   for (const ButtonPlace& b : kButtons) {
-    const QRectF r(b.left + 1.5, b.top + 1.5, kButtonWidth - 3, kButtonHeight - 3);
+    const QRectF r(b.Left + 1.5, b.Top + 1.5, kButtonWidth - 3, kButtonHeight - 3);
     QRadialGradient fill(r.center(), r.width() / 2);
     fill.setColorAt(0, QColor(236, 244, 250, 120));
     fill.setColorAt(0.75, QColor(220, 234, 244, 96));

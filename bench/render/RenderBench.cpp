@@ -72,9 +72,25 @@ struct Scene {
   QImage sheet = Sheet();
   QImage mask = Mask();
   std::array<QImage, 9> cells;
-  Scene() {
+  // The window's own: one for all its cells, kept from tick to tick.
+  zelkor::render::Compositor compositor;
+  Scene() { PrepareCells(); }
+  explicit Scene(zelkor::render::BlendPath path) : compositor(path) { PrepareCells(); }
+  // The sea and the sheet in another cell layout.
+  explicit Scene(QImage::Format layout)
+      : sea(Sea().convertToFormat(layout)), sheet(Sheet().convertToFormat(layout)) {
+    PrepareCells();
+  }
+  void PrepareCells() {
     for (size_t i = 0; i < cells.size(); ++i) {
       cells[i] = zelkor::render::PrepareCell(sea, kCellPlaces[i]);
+    }
+  }
+  // Every cell restored and a ship blended into it at full height.
+  void Tick() {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      compositor.RestoreCell(sea, kCellPlaces[i], cells[i]);
+      compositor.BlendSprite(sheet, mask, cells[i], SrcX(i), SrcY(i), 0, 0, kCellSide, kCellSide);
     }
   }
   static uint16_t SrcX(size_t i) { return static_cast<uint16_t>(kCellSide * (i % 2)); }
@@ -99,16 +115,22 @@ void ShareOfMask(benchmark::State& state, const QImage& mask) {
 void BM_ShipTick(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
-    for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
-      zelkor::render::BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                  Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
-    }
+    scene.Tick();
     benchmark::ClobberMemory();
   }
   ShareOfMask(state, scene.mask);
 }
 BENCHMARK(BM_ShipTick);
+
+// The same tick in the 32-bit layout the window keeps its cells in.
+void BM_ShipTick32(benchmark::State& state) {
+  Scene scene(QImage::Format_RGB32);
+  for (auto _ : state) {
+    scene.Tick();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShipTick32);
 
 // The same tick through each of BlendSprite's paths, the fastest of which BM_ShipTick takes.
 template <zelkor::render::BlendPath Path>
@@ -118,13 +140,9 @@ void BM_ShipTickVia(benchmark::State& state) {
     state.SkipWithError("this processor has no such path");
     return;
   }
-  Scene scene;
+  Scene scene(Path);
   for (auto _ : state) {
-    for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
-      zelkor::render::BlendSpriteVia(Path, scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                     Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
-    }
+    scene.Tick();
     benchmark::ClobberMemory();
   }
 }
@@ -151,7 +169,7 @@ void BM_ShipTickNaive(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
+      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
       NaiveBlend(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i), Scene::SrcY(i));
     }
     benchmark::ClobberMemory();
@@ -164,7 +182,7 @@ void BM_RestoreCells(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
+      scene.compositor.RestoreCell(scene.sea, kCellPlaces[i], scene.cells[i]);
     }
     benchmark::ClobberMemory();
   }
@@ -176,8 +194,8 @@ void BM_BlendSprites(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.cells.size(); ++i) {
-      zelkor::render::BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
-                                  Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
+      scene.compositor.BlendSprite(scene.sheet, scene.mask, scene.cells[i], Scene::SrcX(i),
+                                   Scene::SrcY(i), 0, 0, kCellSide, kCellSide);
     }
     benchmark::ClobberMemory();
   }

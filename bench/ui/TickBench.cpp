@@ -4,10 +4,15 @@
 //
 //   WholeTick   TfrmMain::tmrBoatTimer during a running game: the ships' schedule, the nine
 //               cells' drawing and their repaint, put on screen once at the end of the tick
-//   NineBlends  the nine cells restored and a ship blended into each at full height
+//   NineBlends  the nine cells restored and a ship blended into each at full height, in the
+//               window's 32-bit cell layout (and, for comparison, in the 24-bit one)
+//   BarePaint   the toolkit's part alone: nine 50 x 50 pictures repainted and put on screen in
+//               one pass by a bare window of plain widgets; "shaped" is a window made as the
+//               main window is (translucent, masked to its outline, the sea below the cells),
+//               the floor under the whole tick
 //
-// Goal: the whole tick at most twice the nine blends. The summary sets the two side by side;
-// nothing here fails on a missed goal.
+// Goal: the whole tick at most twice the nine blends. The summary sets the figures side by side,
+// with what the tick costs above the toolkit's floor; nothing here fails on a missed goal.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,6 +29,7 @@
 #include "audio/Sound.h"
 #include "engine/Game.h"
 #include "engine/VirtualClock.h"
+#include "platform/ImageForm.h"
 #include "platform/Picture.h"
 #include "render/Cells.h"
 #include "ui/Main.h"
@@ -45,15 +51,16 @@ class NoShots : public zelkor::audio::ShotPlayer {
 
 double wholeTickNs = 0;
 double nineBlendsNs = 0;
+double floorNs = 0;
 
 void WholeTick(benchmark::State& state) {
   QTemporaryDir files;
-  zelkor::VirtualClock clock;
+  zelkor::VirtualTime clock;
   zelkor::ui::MainEnvironment env;
   env.Popup = [](QMenu&, QPoint) {};
   env.Minimize = [] {};
   env.OpenUrl = [](const QString&) {};
-  env.Clock = &clock;
+  env.MakeClock = clock.Factory();
   env.MakeMidi = [](QObject*) { return std::make_unique<NoMidi>(); };
   env.MakeShotPlayer = [] { return std::make_unique<NoShots>(); };
   env.ScoreFileName = files.filePath(QStringLiteral("zelkor.ini")).toStdString();
@@ -67,19 +74,20 @@ void WholeTick(benchmark::State& state) {
     state.SkipWithError("the window was not exposed");
     return;
   }
-  window.NewClick();
+  window.Commands().NewClick();
   for (auto _ : state) {
-    window.tmrBoatTimer();
+    window.Controller().tmrBoatTimer();
   }
 }
 
-void NineBlends(benchmark::State& state) {
+// In the given cell layout: the window's own is 32-bit.
+void NineBlends(benchmark::State& state, QImage::Format layout) {
   const QImage sea =
       zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm"))
-          .convertToFormat(QImage::Format_BGR888);
-  const QImage sheet =
-      zelkor::assets::LoadBitmap(QStringLiteral("TARGET")).convertToFormat(QImage::Format_BGR888);
+          .convertToFormat(layout);
+  const QImage sheet = zelkor::assets::LoadBitmap(QStringLiteral("TARGET")).convertToFormat(layout);
   const QImage mask = zelkor::assets::LoadBitmap(QStringLiteral("MASK"));
+  zelkor::render::Compositor compositor;
   std::array<QImage, zelkor::kCellCount> cells;
   std::array<QPoint, zelkor::kCellCount> places;
   for (int i = 0; i < zelkor::kCellCount; ++i) {
@@ -88,9 +96,8 @@ void NineBlends(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (int i = 0; i < zelkor::kCellCount; ++i) {
-      zelkor::render::RestoreCell(sea, places[i], cells[i]);
-      zelkor::render::BlendSprite(sheet, mask, cells[i], 50 * (i % 2), 50 * (i / 2 % 2), 0, 0, 50,
-                                  50);
+      compositor.RestoreCell(sea, places[i], cells[i]);
+      compositor.BlendSprite(sheet, mask, cells[i], 50 * (i % 2), 50 * (i / 2 % 2), 0, 0, 50, 50);
     }
     benchmark::DoNotOptimize(cells[0].constBits());
   }
@@ -111,15 +118,54 @@ class Square : public QWidget {
   QImage picture_;
 };
 
-void BarePaint(benchmark::State& state, QImage::Format format) {
+// The sea under the squares, painted as the window's sea picture is: inside the outline only.
+class Sea : public QWidget {
+ public:
+  Sea(QWidget* parent, const QImage& picture, const QRegion& outline)
+      : QWidget(parent), picture_(picture), outline_(outline) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setClipRegion(outline_);
+    painter.drawImage(0, 0, picture_);
+  }
+
+ private:
+  QImage picture_;
+  QRegion outline_;
+};
+
+// Plain: an opaque rectangular window. Shaped: as the main window is, translucent and masked to
+// its outline, the sea picture below the nine squares at the cells' places.
+enum class Window { Plain, Shaped };
+
+void BarePaint(benchmark::State& state, QImage::Format format, Window kind) {
   QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
   window.setFixedSize(640, 480);
+  if (kind == Window::Shaped) {
+    const QRegion outline =
+        zelkor::TfcImageForm::RegionFromData(
+            zelkor::assets::LayoutData(QStringLiteral("TFRMMAIN"), QStringLiteral("RegionData")))
+            .value_or(QRegion(window.rect()));
+    auto* sea = new Sea(
+        &window,
+        zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm")),
+        outline);
+    sea->setGeometry(window.rect());
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.setMask(outline);
+  }
   QImage picture(50, 50, format);
   picture.fill(QColor(20, 90, 160));
   std::vector<Square*> squares;
   for (int i = 0; i < zelkor::kCellCount; ++i) {
     squares.push_back(new Square(&window, picture));
-    squares.back()->setGeometry(24 + 60 * i, 184 + 10 * (i % 3), 50, 50);
+    if (kind == Window::Shaped) {
+      squares.back()->setGeometry(zelkor::kCellPlaces[i].Left, zelkor::kCellPlaces[i].Top, 50, 50);
+    } else {
+      squares.back()->setGeometry(24 + 60 * i, 184 + 10 * (i % 3), 50, 50);
+    }
   }
   window.show();
   for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i) {
@@ -140,6 +186,7 @@ class Collect : public benchmark::ConsoleReporter {
           run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (run.run_name.function_name == "WholeTick") wholeTickNs = ns;
       if (run.run_name.function_name == "NineBlends") nineBlendsNs = ns;
+      if (run.run_name.function_name == "BarePaint/32-bit/shaped") floorNs = ns;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -150,11 +197,17 @@ class Collect : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::RegisterBenchmark("NineBlends", NineBlends)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("WholeTick", WholeTick)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BarePaint/24-bit", BarePaint, QImage::Format_BGR888)
+  benchmark::RegisterBenchmark("NineBlends", NineBlends, QImage::Format_RGB32)
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BarePaint/32-bit", BarePaint, QImage::Format_RGB32)
+  benchmark::RegisterBenchmark("NineBlends/24-bit", NineBlends, QImage::Format_BGR888)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("WholeTick", WholeTick)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BarePaint/24-bit", BarePaint, QImage::Format_BGR888, Window::Plain)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BarePaint/32-bit", BarePaint, QImage::Format_RGB32, Window::Plain)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BarePaint/32-bit/shaped", BarePaint, QImage::Format_RGB32,
+                               Window::Shaped)
       ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   Collect reporter;
@@ -164,6 +217,11 @@ int main(int argc, char** argv) {
     std::printf(
         "\nmedians: whole ship tick %.1f us, nine blends alone %.1f us, ratio %.2f (goal <= 2)\n",
         wholeTickNs / 1e3, nineBlendsNs / 1e3, wholeTickNs / nineBlendsNs);
+  }
+  if (wholeTickNs > 0 && floorNs > 0) {
+    std::printf(
+        "toolkit floor (shaped window, nine 32-bit repaints) %.1f us, the tick above it %.1f us\n",
+        floorNs / 1e3, (wholeTickNs - floorNs) / 1e3);
   }
   return 0;
 }

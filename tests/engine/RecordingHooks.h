@@ -1,23 +1,26 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/Game.h"
 #include "engine/Hooks.h"
-#include "engine/VirtualClock.h"
+#include "engine/PeriodicClock.h"
 
 namespace zelkor::doubles {
 
 // A GameHooks that writes every call down as a short line ("Restore 4", "Enable Boat",
-// "Sound Miss"), so that tests can compare the exact order of steps. Given a clock, it also
-// starts and stops that clock as the window would; given the game, the counter lines carry
+// "Sound Miss"), so that tests can compare the exact order of steps. Given the clocks, it also
+// starts and stops them as the window would; given the game, the counter lines carry
 // the values the counters would show.
 class RecordingHooks : public GameHooks {
  public:
   std::vector<std::string> Log;
   bool AnswerHighScore = false;
-  VirtualClock* Clock = nullptr;
+  // The clocks that stand for Clock::Main and Clock::Boat, in that order.
+  std::array<PeriodicClock*, 2> Clocks{};
   const Game* Watched = nullptr;
 
   std::vector<std::string> Take() {
@@ -52,7 +55,7 @@ class RecordingHooks : public GameHooks {
   void SetClockEnabled(zelkor::Clock clock, bool enabled) override {
     Add(std::string(enabled ? "Enable " : "Disable ") +
         (clock == zelkor::Clock::Main ? "Main" : "Boat"));
-    if (Clock) Clock->SetEnabled(clock, enabled);
+    if (PeriodicClock* c = Clocks.at(static_cast<size_t>(clock))) c->SetEnabled(enabled);
   }
   void RequestSound(SoundKind sound) override {
     Add(sound == SoundKind::Hit    ? "Sound Hit"

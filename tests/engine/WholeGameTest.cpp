@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,14 +20,18 @@ enum class Phase { Idle, Running, Paused, Over };
 // A game whose clocks run on a virtual time line, as the window's timers would.
 struct Table {
   RecordingHooks hooks;
-  VirtualClock clock;
+  VirtualTime clock;
+  std::unique_ptr<VirtualClock> main = clock.Make(Clock::Main);
+  std::unique_ptr<VirtualClock> boat = clock.Make(Clock::Boat);
   Game game{hooks, [] { return 4242u; }};
 
   Table() {
-    hooks.Clock = &clock;
+    hooks.Clocks = {main.get(), boat.get()};
     hooks.Watched = &game;
-    clock.OnTick(Clock::Main, [this] { game.tmrMainTimer(); });
-    clock.OnTick(Clock::Boat, [this] { game.tmrBoatTimer(); });
+    main->SetInterval(kMainClockPeriodMs);
+    boat->SetInterval(kBoatClockPeriodMs);
+    main->OnTick([this] { game.tmrMainTimer(); });
+    boat->OnTick([this] { game.tmrBoatTimer(); });
     game.ResetGame();
   }
 

@@ -24,17 +24,26 @@ const char* NameOf(BlendPath path) {
   return "?";
 }
 
-// The tests of the arithmetic hold every path the processor has to the rule.
+// The tests of the arithmetic hold every path the processor has to the rule, in both cell
+// layouts. They build their bitmaps in Format_BGR888; for the 32-bit layout the sheet and the
+// cell are blended as Format_RGB32 copies and the cell brought back, which loses nothing.
 template <class Test>
 void OnEveryPath(Test test) {
   for (BlendPath path : AvailableBlendPaths()) {
-    SCOPED_TRACE(NameOf(path));
-    test([path](const QImage& src, const QImage& mask, QImage& dst, int srcX, int srcY, int dstX,
-                int dstY, int width, int height) {
-      BlendSpriteVia(path, src, mask, dst, static_cast<uint16_t>(srcX), static_cast<uint16_t>(srcY),
-                     static_cast<uint16_t>(dstX), static_cast<uint16_t>(dstY),
-                     static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-    });
+    for (QImage::Format layout : {QImage::Format_BGR888, QImage::Format_RGB32}) {
+      SCOPED_TRACE(testing::Message() << NameOf(path) << ", format " << layout);
+      // One compositor for the whole test, as the window keeps one for all its blends.
+      Compositor compositor(path);
+      test([&compositor, layout](const QImage& src, const QImage& mask, QImage& dst, int srcX,
+                                 int srcY, int dstX, int dstY, int width, int height) {
+        QImage cell = dst.convertToFormat(layout);
+        compositor.BlendSprite(src.convertToFormat(layout), mask, cell, static_cast<uint16_t>(srcX),
+                               static_cast<uint16_t>(srcY), static_cast<uint16_t>(dstX),
+                               static_cast<uint16_t>(dstY), static_cast<uint16_t>(width),
+                               static_cast<uint16_t>(height));
+        dst = cell.convertToFormat(QImage::Format_BGR888);
+      });
+    }
   }
 }
 
@@ -168,13 +177,14 @@ TEST(BlendSprite, WorkedValues) {
 }
 
 TEST(BlendSprite, BlendsEachColourByteOnItsOwn) {
+  Compositor compositor;
   QImage sea(1, 1, QImage::Format_BGR888);
   QImage ship(1, 1, QImage::Format_BGR888);
   sea.setPixelColor(0, 0, QColor(0, 0, 255));   // blue 255, green 0, red 0
   ship.setPixelColor(0, 0, QColor(255, 0, 0));  // blue 0, green 0, red 255
   QImage mask = GreyMask(1, 1);
   mask.fill(128);
-  BlendSprite(ship, mask, sea, 0, 0, 0, 0, 1, 1);
+  compositor.BlendSprite(ship, mask, sea, 0, 0, 0, 0, 1, 1);
   EXPECT_EQ(sea.pixelColor(0, 0), QColor(128, 0, 127));
   EXPECT_EQ(ByteAt(sea, 0, 0, 0), 127);  // blue comes first in memory
   EXPECT_EQ(ByteAt(sea, 0, 0, 2), 128);
@@ -287,6 +297,7 @@ TEST(BlendSprite, AgreesWithTheRuleThroughShipShapedMasks) {
 // The four quadrants of a sheet at each height a ship shows with: the top Height rows of the
 // quadrant land in the bottom Height rows of the cell, and the rows above keep the sea.
 TEST(BlendSprite, PlacesTheTopRowsOfTheShipAtTheBottomOfTheCell) {
+  Compositor compositor;
   QImage sheet(100, 100, QImage::Format_BGR888);
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 100; ++x) sheet.setPixelColor(x, y, QColor(x, y, 200));
@@ -300,9 +311,9 @@ TEST(BlendSprite, PlacesTheTopRowsOfTheShipAtTheBottomOfTheCell) {
         QImage cell = sea.copy();
         const int dstY = 10 * m;
         const int height = 50 - 10 * m;
-        BlendSprite(sheet, mask, cell, static_cast<uint16_t>(50 * hit),
-                    static_cast<uint16_t>(50 * variant), 0, static_cast<uint16_t>(dstY), 50,
-                    static_cast<uint16_t>(height));
+        compositor.BlendSprite(sheet, mask, cell, static_cast<uint16_t>(50 * hit),
+                               static_cast<uint16_t>(50 * variant), 0, static_cast<uint16_t>(dstY),
+                               50, static_cast<uint16_t>(height));
         for (int y = 0; y < kCellSide; ++y) {
           for (int x = 0; x < kCellSide; ++x) {
             const QColor want = y < dstY ? sea.pixelColor(x, y)
@@ -326,11 +337,12 @@ QImage InFormat(const QImage& greyMask, QImage::Format format) {
 
 // The opacity is the red component of each mask pixel's colour, whatever holds it.
 TEST(BlendSprite, GivesTheSameBytesForEveryFormOfTheMask) {
+  Compositor compositor;
   const QImage src = Noise(100, 100, 5);
   const QImage sea = Noise(kCellSide, kCellSide, 6);
   const QImage grey = MaskLevels(100, 100, 7);
   QImage reference = sea.copy();
-  BlendSprite(src, grey, reference, 50, 50, 0, 0, 50, 50);
+  compositor.BlendSprite(src, grey, reference, 50, 50, 0, 0, 50, 50);
 
   // A palette in another order, which only the colours make grey, and a grey level in the
   // red component alone.
@@ -364,7 +376,7 @@ TEST(BlendSprite, GivesTheSameBytesForEveryFormOfTheMask) {
   };
   for (const Form& form : forms) {
     QImage cell = sea.copy();
-    BlendSprite(src, form.mask, cell, 50, 50, 0, 0, 50, 50);
+    compositor.BlendSprite(src, form.mask, cell, 50, 50, 0, 0, 50, 50);
     if (form.mask.format() == QImage::Format_RGB16) {
       // Five bits of red cannot hold every grey; the blend still follows the colour it reads.
       QImage want = sea.copy();
@@ -386,32 +398,33 @@ TEST(BlendSprite, GivesTheSameBytesForEveryFormOfTheMask) {
 
 // A mask that changes between two blends is read again.
 TEST(BlendSprite, ReadsAMaskAgainOnceItHasChanged) {
+  Compositor compositor;
   const QImage src = Noise(50, 50, 8);
   const QImage sea = Noise(50, 50, 9);
   QImage mask = GreyMask(50, 50);
   QImage cell = sea.copy();
-  BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
   EXPECT_EQ(Bytes(cell), Bytes(sea));
 
   mask.fill(255);
   cell = sea.copy();
-  BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
   EXPECT_EQ(Bytes(cell), Bytes(src));
 
   QList<QRgb> black(256, qRgb(0, 0, 0));
   mask.setColorTable(black);
   cell = sea.copy();
-  BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
   EXPECT_EQ(Bytes(cell), Bytes(sea));
 
   // Two masks in turn.
   const QImage other = MaskLevels(50, 50, 10);
   QImage once = sea.copy();
-  BlendSprite(src, other, once, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src, other, once, 0, 0, 0, 0, 50, 50);
   cell = sea.copy();
-  BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
   QImage again = sea.copy();
-  BlendSprite(src, other, again, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src, other, again, 0, 0, 0, 0, 50, 50);
   EXPECT_EQ(Bytes(again), Bytes(once));
 }
 
@@ -424,6 +437,7 @@ struct Outside {
 // Only the part of a rectangle inside the sheet, the mask and the cell is blended; nothing
 // outside a bitmap is touched, which the sanitizer build checks as well.
 TEST(BlendSprite, ClipsRectanglesToTheBitmaps) {
+  Compositor compositor;
   const Outside cases[] = {
       {"past the cell's right edge", 0, 0, 30, 0, 50, 50, 20, 50},
       {"past the cell's bottom", 0, 0, 0, 40, 50, 50, 50, 10},
@@ -440,7 +454,7 @@ TEST(BlendSprite, ClipsRectanglesToTheBitmaps) {
   const QImage sea = Noise(50, 50, 12);
   for (const Outside& c : cases) {
     QImage cell = sea.copy();
-    BlendSprite(src, mask, cell, c.srcX, c.srcY, c.dstX, c.dstY, c.width, c.height);
+    compositor.BlendSprite(src, mask, cell, c.srcX, c.srcY, c.dstX, c.dstY, c.width, c.height);
     for (int y = 0; y < 50; ++y) {
       for (int x = 0; x < 50; ++x) {
         const int r = y - c.dstY;
@@ -490,18 +504,50 @@ TEST(BlendSprite, ReachesEveryByteOfVeryWideAndVeryTallBitmaps) {
 }
 
 TEST(BlendSprite, DrawsNothingIntoABitmapOfAnotherFormat) {
+  Compositor compositor;
   const QImage src = Noise(50, 50, 13);
   QImage mask = GreyMask(50, 50);
   mask.fill(255);
   QImage cell(50, 50, QImage::Format_RGB32);
   cell.fill(Qt::blue);
-  BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src, mask, cell, 0, 0, 0, 0, 50, 50);
   EXPECT_EQ(cell.pixelColor(10, 10), QColor(Qt::blue));
 
   QImage sea = Noise(50, 50, 14);
   const QImage before = sea.copy();
-  BlendSprite(src.convertToFormat(QImage::Format_RGB32), mask, sea, 0, 0, 0, 0, 50, 50);
+  compositor.BlendSprite(src.convertToFormat(QImage::Format_RGB32), mask, sea, 0, 0, 0, 0, 50, 50);
   EXPECT_EQ(Bytes(sea), Bytes(before));
+
+  // Both alike, but in neither cell layout.
+  QImage other = Noise(50, 50, 14).convertToFormat(QImage::Format_ARGB32);
+  const QImage otherBefore = other.copy();
+  compositor.BlendSprite(src.convertToFormat(QImage::Format_ARGB32), mask, other, 0, 0, 0, 0, 50,
+                         50);
+  EXPECT_EQ(other, otherBefore);
+}
+
+// The fourth byte of a 32-bit cell stays 255 through every kind of chunk (skipped, copied,
+// blended, and the last one of a row that keeps what it overlaps), so the screen copies the
+// cell as the opaque picture it is.
+TEST(BlendSprite, Rgb32CellsStayOpaque) {
+  const QImage src = Noise(100, 100, 24).convertToFormat(QImage::Format_RGB32);
+  const QImage sea = Noise(kCellSide, kCellSide, 25).convertToFormat(QImage::Format_RGB32);
+  const QImage mask = MaskLevels(100, 100, 26);
+  for (BlendPath path : AvailableBlendPaths()) {
+    SCOPED_TRACE(NameOf(path));
+    Compositor compositor(path);
+    for (int width : {1, 5, 11, 50}) {
+      QImage cell = sea.copy();
+      compositor.BlendSprite(src, mask, cell, 7, 3, 0, 0, static_cast<uint16_t>(width), 50);
+      for (int y = 0; y < kCellSide; ++y) {
+        const uchar* row = cell.constScanLine(y);
+        for (int x = 0; x < kCellSide; ++x) {
+          ASSERT_EQ(qAlpha(reinterpret_cast<const QRgb*>(row)[x]), 255)
+              << "width " << width << " at " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

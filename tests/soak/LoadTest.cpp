@@ -74,15 +74,20 @@ TEST(Load, FiftyPressesASecondForAWholeGame) {
   };
   std::vector<QString> shown;
   env.ShowModal = [&shown](QDialog& window) { shown.push_back(window.objectName()); };
+  // The real clocks, with the time of every ship tick written down after the tick has run.
+  std::vector<Steady::time_point> ticks;
+  env.MakeClock = [&ticks](zelkor::Clock which) {
+    auto timer = std::make_unique<zelkor::TTimer>();
+    if (which == zelkor::Clock::Boat) {
+      QObject::connect(timer.get(), &zelkor::TTimer::Timer,
+                       [&ticks] { ticks.push_back(Steady::now()); });
+    }
+    return std::unique_ptr<zelkor::PeriodicClock>(std::move(timer));
+  };
   std::unique_ptr<zelkor::TfrmMain> window = zelkor::soak::OpenMainWindow(std::move(env));
   ASSERT_NE(window, nullptr);
   ASSERT_NE(player, nullptr);
-  const zelkor::GameState& state = window->Game().State();
-
-  auto* tmrBoat = window->findChild<zelkor::TTimer*>(QStringLiteral("tmrBoat"));
-  ASSERT_NE(tmrBoat, nullptr);
-  std::vector<Steady::time_point> ticks;
-  QObject::connect(tmrBoat, &zelkor::TTimer::Timer, [&ticks] { ticks.push_back(Steady::now()); });
+  const zelkor::GameState& state = window->Controller().Game().State();
 
   std::vector<QPoint> cells(zelkor::kCellCount);
   for (int i = 0; i < zelkor::kCellCount; ++i) cells[i] = zelkor::soak::CellCentre(*window, i);
@@ -115,7 +120,8 @@ TEST(Load, FiftyPressesASecondForAWholeGame) {
     if (sent % 2 == 0) {
       at = cells[static_cast<size_t>(sent / 2 % zelkor::kCellCount)];
       for (int i = 0; i < zelkor::kCellCount; ++i) {
-        const zelkor::TargetSlot& slot = window->Game().Slots()[static_cast<size_t>(i)];
+        const zelkor::TargetSlot& slot =
+            window->Controller().Game().Slots()[static_cast<size_t>(i)];
         if (std::abs(slot.Phase) <= zelkor::kVisiblePhase && slot.Hit == 0) at = cells[i];
       }
     }

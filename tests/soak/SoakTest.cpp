@@ -55,9 +55,9 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
 
   QTemporaryDir files;
   ASSERT_TRUE(files.isValid());
-  zelkor::VirtualClock clock;
+  zelkor::VirtualTime clock;
   zelkor::ui::MainEnvironment env = zelkor::soak::QuietEnvironment(files);
-  env.Clock = &clock;
+  env.MakeClock = clock.Factory();
   env.MakeShotPlayer = [] { return std::make_unique<SilentPlayer>(); };
   std::string nextName;
   int namesAsked = 0;
@@ -78,7 +78,7 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
   };
   std::unique_ptr<zelkor::TfrmMain> window = zelkor::soak::OpenMainWindow(std::move(env));
   ASSERT_NE(window, nullptr);
-  const zelkor::GameState& state = window->Game().State();
+  const zelkor::GameState& state = window->Controller().Game().State();
   const QPoint play = window->findChild<QWidget*>(QStringLiteral("btnPlay"))->geometry().center();
 
   std::vector<ExpectedRow> expected;
@@ -103,7 +103,8 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
     };
     while (state.Playing && clock.RunNextTick()) {
       for (int i = 0; i < zelkor::kCellCount && state.Score < wanted; ++i) {
-        const zelkor::TargetSlot& slot = window->Game().Slots()[static_cast<size_t>(i)];
+        const zelkor::TargetSlot& slot =
+            window->Controller().Game().Slots()[static_cast<size_t>(i)];
         if (std::abs(slot.Phase) <= zelkor::kVisiblePhase && slot.Hit == 0) {
           shoot(zelkor::soak::CellCentre(*window, i));
         }
@@ -112,12 +113,12 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
       if (game % 5 == 0 && played == 30000) {
         // A pause half-way: a press meanwhile is no shot. The pause drops the part of a second
         // that had passed, so the game lasts up to a second longer.
-        window->mnuPauseOrResumeClick();
+        window->Commands().mnuPauseOrResumeClick();
         ASSERT_TRUE(state.Paused);
         const int shots = state.Shots;
         zelkor::soak::ClickAt(*window, zelkor::soak::kWater);
         EXPECT_EQ(state.Shots, shots);
-        window->mnuPauseOrResumeClick();
+        window->Commands().mnuPauseOrResumeClick();
         ASSERT_FALSE(state.Paused);
       }
       if (played % 1500 == 0) {
@@ -137,7 +138,7 @@ TEST(Soak, FiveHundredGamesInOneWindow) {
     const bool entered = Enters(expected, state.Score);
     if (entered) Enter(expected, nextName, state.Score);
     EXPECT_EQ(namesAsked, namesBefore + (entered ? 1 : 0));
-    const zelkor::HighScores& table = window->HighScores();
+    const zelkor::HighScores& table = window->Controller().HighScores();
     ASSERT_EQ(table.size(), static_cast<size_t>(zelkor::kHighScoreRows));
     for (size_t row = 0; row < table.size(); ++row) {
       SCOPED_TRACE(row);

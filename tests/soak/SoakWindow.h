@@ -62,8 +62,9 @@ inline ui::MainEnvironment QuietEnvironment(const QTemporaryDir& files) {
 // The main window with its three other windows, shown as the program shows it.
 inline std::unique_ptr<TfrmMain> OpenMainWindow(ui::MainEnvironment env) {
   auto window = std::make_unique<TfrmMain>(std::move(env));
-  window->SetWindows(new TfrmAbout(window.get()), new TfrmHighScores(window.get()),
-                     new TfrmHowToPlay(window.get()));
+  new TfrmAbout(window.get());
+  new TfrmHighScores(window.get());
+  new TfrmHowToPlay(window.get());
   window->show();
   if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
   return window;
@@ -77,7 +78,7 @@ inline void ClickAt(TfrmMain& window, QPoint point) {
 }
 
 inline QPoint CellCentre(const TfrmMain& window, int cell) {
-  return window.Cell(cell)->geometry().center();
+  return window.Playfield().Cell(cell)->geometry().center();
 }
 
 // Open water below the cells, clear of every button and label.

@@ -112,7 +112,7 @@ class MainWindow : public ::testing::Test {
     };
     env.Minimize = [this] { ++minimized; };
     env.OpenUrl = [this](const QString& url) { urls.push_back(url); };
-    env.Clock = &clock;
+    env.MakeClock = clock.Factory();
     env.ShowModal = [this](QDialog& shown) {
       modal.push_back(shown.objectName());
       if (whileModal) {
@@ -132,10 +132,12 @@ class MainWindow : public ::testing::Test {
     env.ScoreFileName = ScoreFilePath().toStdString();
     env.MusicAfterFirstFrame = musicAfterFirstFrame;
     window = std::make_unique<TfrmMain>(env);
-    about = new zelkor::TfrmAbout(window.get());
-    highScores = new TfrmHighScores(window.get());
-    howToPlay = new zelkor::TfrmHowToPlay(window.get());
-    window->SetWindows(about, highScores, howToPlay);
+    // The program makes the other three windows after the main window, as its children.
+    if (withOtherWindows) {
+      about = new zelkor::TfrmAbout(window.get());
+      highScores = new TfrmHighScores(window.get());
+      howToPlay = new zelkor::TfrmHowToPlay(window.get());
+    }
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -147,7 +149,7 @@ class MainWindow : public ::testing::Test {
   QAction* Action(const char* name) const {
     return window->findChild<QAction*>(QString::fromLatin1(name));
   }
-  const zelkor::GameState& State() const { return window->Game().State(); }
+  const zelkor::GameState& State() const { return window->Controller().Game().State(); }
 
   // A press and release at a window point, delivered through the window so that the control
   // on top at that point takes it, as the real pointer's would.
@@ -179,13 +181,13 @@ class MainWindow : public ::testing::Test {
   }
   // Plays a game that scores `hits` hits and ends it.
   void PlayGameWithHits(int hits) {
-    window->NewClick();
+    window->Commands().NewClick();
     while (State().Playing && State().Score < hits) {
       clock.RunNextTick();
       for (int i = 0; i < 9 && State().Score < hits; ++i) {
-        const auto& slot = window->Game().Slots()[i];
+        const auto& slot = window->Controller().Game().Slots()[i];
         if (std::abs(slot.Phase) <= 3 && slot.Hit == 0) {
-          ClickAt(window->Cell(i)->geometry().center());
+          ClickAt(window->Playfield().Cell(i)->geometry().center());
         }
       }
     }
@@ -193,7 +195,8 @@ class MainWindow : public ::testing::Test {
   }
 
   QTemporaryDir files;
-  zelkor::VirtualClock clock;
+  bool withOtherWindows = true;
+  zelkor::VirtualTime clock;
   std::unique_ptr<TfrmMain> window;
   zelkor::TfrmAbout* about = nullptr;
   TfrmHighScores* highScores = nullptr;
@@ -279,8 +282,8 @@ TEST_F(MainWindow, EveryControlHasItsNamePlaceSizeAndStackingOrder) {
     EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
   }
   for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(window->Cell(i)->Tag(), i);
-    EXPECT_EQ(window->Cell(i)->objectName(), QStringLiteral("Image%1").arg(i + 1));
+    EXPECT_EQ(window->Playfield().Cell(i)->Tag(), i);
+    EXPECT_EQ(window->Playfield().Cell(i)->objectName(), QStringLiteral("Image%1").arg(i + 1));
   }
   EXPECT_EQ(Control("imgMinimize")->toolTip(), QStringLiteral("Minimize"));
   EXPECT_EQ(Control("imgAbout")->toolTip(), QStringLiteral("About..."));
@@ -300,7 +303,7 @@ TEST_F(MainWindow, StartsIdleWithTheReleasedTitlePicturesAndEmptyCells) {
   EXPECT_TRUE(SamePixels(Control<TImage>("imgAbout")->Picture(), Bitmap("ABOUTUP")));
   const QImage sea = Control<TfcImageForm>("imgForm")->Picture();
   for (int i = 0; i < 9; ++i) {
-    TImage* cell = window->Cell(i);
+    TImage* cell = window->Playfield().Cell(i);
     EXPECT_EQ(cell->Picture().size(), QSize(50, 50));
     EXPECT_TRUE(SamePixels(cell->Picture(), sea.copy(cell->geometry()))) << i;
   }
@@ -314,7 +317,7 @@ const char* const kNeverShots[] = {"btnMusic", "btnClose",     "btnPlay",    "im
 TEST_F(MainWindow, PressesOnButtonsLabelsCountersAndTheTitleAreNeverShots) {
   for (const char* name : kNeverShots) {
     SCOPED_TRACE(name);
-    window->NewClick();
+    window->Commands().NewClick();
     ASSERT_TRUE(State().Playing);
     QWidget* control = Control(name);
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
@@ -333,13 +336,13 @@ TEST_F(MainWindow, PressesOnButtonsLabelsCountersAndTheTitleAreNeverShots) {
 TEST_F(MainWindow, WaterAndCellsAreShotsOnlyWhileAGameRuns) {
   const QPoint water(100, 320);
   const QPoint sky(560, 100);
-  const QPoint cell = window->Cell(4)->geometry().center();
+  const QPoint cell = window->Playfield().Cell(4)->geometry().center();
   for (QPoint p : {water, sky, cell}) {
     ClickAt(p);
   }
   EXPECT_EQ(State().Shots, 0) << "idle";
 
-  window->NewClick();
+  window->Commands().NewClick();
   for (QPoint p : {water, sky, cell}) {
     ClickAt(p);
   }
@@ -348,7 +351,7 @@ TEST_F(MainWindow, WaterAndCellsAreShotsOnlyWhileAGameRuns) {
   ClickAt(cell, Qt::MiddleButton);
   EXPECT_EQ(State().Shots, 5) << "running";
 
-  window->mnuPauseOrResumeClick();
+  window->Commands().mnuPauseOrResumeClick();
   for (QPoint p : {water, sky, cell}) {
     ClickAt(p);
   }
@@ -356,12 +359,12 @@ TEST_F(MainWindow, WaterAndCellsAreShotsOnlyWhileAGameRuns) {
 }
 
 TEST_F(MainWindow, AHitRedrawsTheCellAndTheScoreAtOnce) {
-  window->NewClick();
-  auto& slot = window->Game().Slots()[4];
+  window->Commands().NewClick();
+  auto& slot = window->Controller().Game().Slots()[4];
   slot.Phase = 0;
   slot.Variant = 1;
   slot.Hit = 0;
-  TImage* cell = window->Cell(4);
+  TImage* cell = window->Playfield().Cell(4);
   const QImage before = cell->Picture();
   ClickAt(cell->geometry().center());
   EXPECT_EQ(State().Score, 1);
@@ -372,12 +375,12 @@ TEST_F(MainWindow, AHitRedrawsTheCellAndTheScoreAtOnce) {
 }
 
 TEST_F(MainWindow, ADoubleClickOnAShipIsAHitThenAMiss) {
-  window->NewClick();
-  auto& slot = window->Game().Slots()[7];
+  window->Commands().NewClick();
+  auto& slot = window->Controller().Game().Slots()[7];
   slot.Phase = 1;
   slot.Hit = 0;
   QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
-                     window->Cell(7)->geometry().center());
+                     window->Playfield().Cell(7)->geometry().center());
   EXPECT_EQ(State().Shots, 2);
   EXPECT_EQ(State().Score, 1);
 }
@@ -390,22 +393,22 @@ TEST_F(MainWindow, CursorsFollowTheGame) {
   ASSERT_EQ(cross.shape(), Qt::BitmapCursor);
   CursorSlot::Set(cross);
   EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(window->Cell(0)->cursor().shape(), Qt::BitmapCursor);
-  window->NewClick();
+  EXPECT_EQ(window->Playfield().Cell(0)->cursor().shape(), Qt::BitmapCursor);
+  window->Commands().NewClick();
   EXPECT_TRUE(formShowsSlot());
-  window->mnuPauseOrResumeClick();
+  window->Commands().mnuPauseOrResumeClick();
   EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
-  window->mnuPauseOrResumeClick();
+  window->Commands().mnuPauseOrResumeClick();
   EXPECT_TRUE(formShowsSlot());
   // Controls other than the sea and the cells show the arrow.
   EXPECT_EQ(Control("btnPlay")->cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(Control("imgTitle")->cursor().shape(), Qt::ArrowCursor);
-  ClickAt(window->Cell(2)->geometry().center());
+  ClickAt(window->Playfield().Cell(2)->geometry().center());
   EXPECT_TRUE(SamePixels(CursorSlot::Get().pixmap().toImage(), cross.pixmap().toImage()));
   clock.Advance(int64_t{60} * 1000);
   EXPECT_FALSE(State().Playing);
   EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(window->Cell(0)->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(window->Playfield().Cell(0)->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(MainWindow, SystemMenuHoldsItsEntriesInOrderWithTheirPictures) {
@@ -534,7 +537,7 @@ TEST_F(MainWindow, PauseEntryFollowsTheGameEachTimeTheMenuOpens) {
   OpenedMenu idle = open();
   EXPECT_EQ(idle.PauseCaption, QStringLiteral("Pause"));
   EXPECT_FALSE(idle.PauseEnabled);
-  window->NewClick();
+  window->Commands().NewClick();
   OpenedMenu running = open();
   EXPECT_EQ(running.PauseCaption, QStringLiteral("Pause"));
   EXPECT_TRUE(running.PauseEnabled);
@@ -603,7 +606,7 @@ TEST_F(MainWindow, AboutHighScoresAndMinimizePauseARunningGameFirst) {
   };
   for (const Command& c : commands) {
     SCOPED_TRACE(c.Name);
-    window->NewClick();
+    window->Commands().NewClick();
     const int before = minimized;
     c.Run();
     EXPECT_TRUE(State().Paused) << "running -> paused";
@@ -615,8 +618,8 @@ TEST_F(MainWindow, AboutHighScoresAndMinimizePauseARunningGameFirst) {
   }
   // With no game the state is left alone.
   clock.Advance(0);
-  window->NewClick();
-  window->Game().State().TimeLeft = 0;
+  window->Commands().NewClick();
+  window->Controller().Game().State().TimeLeft = 0;
   clock.Advance(150);
   ASSERT_FALSE(State().Playing);
   for (const Command& c : commands) {
@@ -625,7 +628,7 @@ TEST_F(MainWindow, AboutHighScoresAndMinimizePauseARunningGameFirst) {
   EXPECT_FALSE(State().Playing);
   EXPECT_FALSE(State().Paused);
   // How to play does not pause.
-  window->NewClick();
+  window->Commands().NewClick();
   Action("mnuHowToPlay")->trigger();
   EXPECT_FALSE(State().Paused);
   // Other keys do nothing.
@@ -684,17 +687,17 @@ class Counters : public MainWindow {
 TEST_F(Counters, ShowTheTimeAndTheScoreWithALeadingZero) {
   ExpectShows("imgTime", "LEDImageList", 5, 9);
   ExpectShows("imgScore", "ScoreImageList", 0, 0);
-  window->NewClick();
+  window->Commands().NewClick();
   clock.Advance(int64_t{52} * 1000);
   ExpectShows("imgTime", "LEDImageList", 0, 7);
 }
 
 TEST_F(Counters, ShowTheScoreModuloAHundred) {
-  window->Game().State().Score = 123;
-  window->DrawScore();
+  window->Controller().Game().State().Score = 123;
+  window->Controller().DrawScore();
   ExpectShows("imgScore", "ScoreImageList", 2, 3);
-  window->Game().State().Score = 100;
-  window->DrawScore();
+  window->Controller().Game().State().Score = 100;
+  window->Controller().DrawScore();
   ExpectShows("imgScore", "ScoreImageList", 0, 0);
 }
 
@@ -711,9 +714,9 @@ TEST_F(MainWindow, AWholeGamePlaysFromPlayToTheStatistics) {
       break;
     }
     for (int i = 0; i < 9; ++i) {
-      const auto& slot = window->Game().Slots()[i];
+      const auto& slot = window->Controller().Game().Slots()[i];
       const bool onView = std::abs(slot.Phase) <= 3;
-      TImage* cell = window->Cell(i);
+      TImage* cell = window->Playfield().Cell(i);
       // An empty cell shows the sea; a ship at full height shows.
       const bool showsSea = SamePixels(cell->Picture(), sea.copy(cell->geometry()));
       if (!onView) {
@@ -748,7 +751,8 @@ TEST_F(MainWindow, AWholeGamePlaysFromPlayToTheStatistics) {
   EXPECT_FALSE(clock.Enabled(zelkor::Clock::Main));
   EXPECT_FALSE(clock.Enabled(zelkor::Clock::Boat));
   for (int i = 0; i < 9; ++i) {
-    EXPECT_TRUE(SamePixels(window->Cell(i)->Picture(), sea.copy(window->Cell(i)->geometry())));
+    EXPECT_TRUE(SamePixels(window->Playfield().Cell(i)->Picture(),
+                           sea.copy(window->Playfield().Cell(i)->geometry())));
   }
   // Presses after the end are no shots.
   ClickAt(QPoint(100, 320));
@@ -763,7 +767,7 @@ TEST_F(MainWindow, AGoodResultAsksForANameAndShowsTheTableWithIt) {
   PlayGameWithHits(3);
   EXPECT_EQ(namesAsked, 1);
   EXPECT_EQ(modal, std::vector<QString>{QStringLiteral("frmHighScores")});
-  const zelkor::HighScoreRec& top = window->HighScores()[0];
+  const zelkor::HighScoreRec& top = window->Controller().HighScores()[0];
   EXPECT_EQ(top.Name, "Captain");
   EXPECT_EQ(top.Score, "3");
   EXPECT_EQ(top.Accuracy.str(), zelkor::AccuracyText(3, State().Shots));
@@ -776,14 +780,14 @@ TEST_F(MainWindow, AGoodResultAsksForANameAndShowsTheTableWithIt) {
 class CellPaints : public QObject {
  public:
   explicit CellPaints(const TfrmMain& window) : window_(window) {
-    for (int i = 0; i < 9; ++i) window.Cell(i)->installEventFilter(this);
+    for (int i = 0; i < 9; ++i) window.Playfield().Cell(i)->installEventFilter(this);
   }
   void Reset() { counts_.fill(0); }
   std::array<int, 9> Counts() const { return counts_; }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       for (int i = 0; i < 9; ++i) {
-        if (watched == window_.Cell(i)) ++counts_[static_cast<size_t>(i)];
+        if (watched == window_.Playfield().Cell(i)) ++counts_[static_cast<size_t>(i)];
       }
     }
     return false;
@@ -795,13 +799,13 @@ class CellPaints : public QObject {
 };
 
 TEST_F(MainWindow, EveryShipTickHasPaintedAllNineCellsWhenItReturns) {
-  window->NewClick();
+  window->Commands().NewClick();
   CellPaints paints(*window);
   const std::array<int, 9> once{1, 1, 1, 1, 1, 1, 1, 1, 1};
   for (int tick = 0; tick < 12; ++tick) {
     SCOPED_TRACE(tick);
     paints.Reset();
-    window->tmrBoatTimer();
+    window->Controller().tmrBoatTimer();
     EXPECT_EQ(paints.Counts(), once);
     // Nothing is left over for later.
     QCoreApplication::processEvents();
@@ -809,20 +813,20 @@ TEST_F(MainWindow, EveryShipTickHasPaintedAllNineCellsWhenItReturns) {
   }
   // Outside a tick a repaint is at once, cell by cell.
   paints.Reset();
-  window->RepaintCell(3);
+  window->Controller().RepaintCell(3);
   EXPECT_EQ(paints.Counts(), (std::array<int, 9>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(window->Cell(-1), nullptr);
-  EXPECT_EQ(window->Cell(9), nullptr);
+  EXPECT_EQ(window->Playfield().Cell(-1), nullptr);
+  EXPECT_EQ(window->Playfield().Cell(9), nullptr);
 }
 
 TEST_F(MainWindow, TheLastTicksEmptyCellsAreOnScreenBeforeTheNamePrompt) {
   CellPaints paints(*window);
   std::array<int, 9> atPrompt{};
   whileAsked = [&] { atPrompt = paints.Counts(); };
-  window->NewClick();
+  window->Commands().NewClick();
   for (int tick = 0; tick < 400 && State().Score < 3; ++tick) {
     clock.RunNextTick();
-    for (int i = 0; i < 9; ++i) ClickAt(window->Cell(i)->geometry().center());
+    for (int i = 0; i < 9; ++i) ClickAt(window->Playfield().Cell(i)->geometry().center());
   }
   ASSERT_GE(State().Score, 3);
   while (State().Playing) {
@@ -834,7 +838,7 @@ TEST_F(MainWindow, TheLastTicksEmptyCellsAreOnScreenBeforeTheNamePrompt) {
 }
 
 TEST_F(MainWindow, AGameWithoutAHitAsksForNoName) {
-  window->NewClick();
+  window->Commands().NewClick();
   ClickAt(QPoint(100, 320));
   PlayToTheEnd();
   EXPECT_EQ(namesAsked, 0);
@@ -854,14 +858,14 @@ TEST_F(MainWindow, ABadScoreInTheTableEndsTheGameWithoutAnEntry) {
   EXPECT_FALSE(State().Playing);
   EXPECT_TRUE(Control("lblStatisticValue")->isVisible());
   EXPECT_EQ(namesAsked, 0);
-  EXPECT_EQ(window->HighScores()[0].Name, "Bad");
+  EXPECT_EQ(window->Controller().HighScores()[0].Name, "Bad");
 }
 
 TEST_F(MainWindow, TheTableIsReadAtStartAndWrittenOnlyAtClose) {
   window.reset();
   WriteScoreFile("; kept\r\n[0]\r\nName=Old\r\nScore=1\r\n");
   Open();
-  EXPECT_EQ(window->HighScores()[0].Name, "Old");
+  EXPECT_EQ(window->Controller().HighScores()[0].Name, "Old");
   PlayGameWithHits(2);
   EXPECT_EQ(ScoreFileBytes(), "; kept\r\n[0]\r\nName=Old\r\nScore=1\r\n");
   window->close();
@@ -888,16 +892,16 @@ TEST_F(MainWindow, AFailureWhileTheWindowIsCreatedIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("No MIDI device.")});
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(midiCalls.empty());
-  window->btnMusicClick();
-  window->NewClick();
-  ClickAt(window->Cell(0)->geometry().center());
+  window->Commands().btnMusicClick();
+  window->Commands().NewClick();
+  ClickAt(window->Playfield().Cell(0)->geometry().center());
   // The table was never read, so it is not written over the file at close.
   window->close();
   EXPECT_EQ(ScoreFileBytes(), "[0]\r\nName=Old\r\nScore=1\r\n");
 }
 
 TEST_F(MainWindow, ShotsReachTheSoundWorker) {
-  window->NewClick();
+  window->Commands().NewClick();
   ClickAt(QPoint(100, 320));
   ClickAt(QPoint(300, 320));
   // The worker plays on its own thread; the second request may replace the first.
@@ -912,13 +916,13 @@ TEST_F(MainWindow, ShotsReachTheSoundWorker) {
 TEST_F(MainWindow, MusicStartsAtOnceAndTheCommandSwitchesItAndItsCheckMark) {
   const std::vector<std::string> started{"open midi.mid", "play"};
   EXPECT_EQ(midiCalls, started);
-  EXPECT_TRUE(window->MusicChecked());
+  EXPECT_TRUE(window->Commands().MusicChecked());
   ClickCentre("btnMusic");
   EXPECT_EQ(midiCalls.back(), "stop");
-  EXPECT_FALSE(window->MusicChecked());
+  EXPECT_FALSE(window->Commands().MusicChecked());
   Action("mnuMusic")->trigger();
   EXPECT_EQ(midiCalls.back(), "play");
-  EXPECT_TRUE(window->MusicChecked());
+  EXPECT_TRUE(window->Commands().MusicChecked());
   // The end of the piece starts it again.
   QCoreApplication::postEvent(window.get(), new QEvent(zelkor::audio::MciNotifyEvent()));
   QCoreApplication::processEvents();
@@ -936,15 +940,15 @@ TEST_F(MainWindow, MusicLeftToTheProgramOpensOnceWhenItAsksAndThenPlaysAsEver) {
   // Until it is opened the command has nothing to switch, and its check mark stays.
   ClickCentre("btnMusic");
   EXPECT_TRUE(midiCalls.empty());
-  EXPECT_TRUE(window->MusicChecked());
+  EXPECT_TRUE(window->Commands().MusicChecked());
   const std::vector<std::string> started{"open midi.mid", "play"};
-  window->OpenMusic();
+  window->Controller().OpenMusic();
   EXPECT_EQ(midiCalls, started);
-  window->OpenMusic();
+  window->Controller().OpenMusic();
   EXPECT_EQ(midiCalls, started) << "opened a second time";
   ClickCentre("btnMusic");
   EXPECT_EQ(midiCalls.back(), "stop");
-  EXPECT_FALSE(window->MusicChecked());
+  EXPECT_FALSE(window->Commands().MusicChecked());
   window->close();
   EXPECT_EQ(midiCalls.back(), "close");
 }
@@ -957,16 +961,44 @@ TEST_F(MainWindow, WithoutMusicTheCommandChangesNothingAndTheCheckMarkStays) {
   ClickCentre("btnMusic");
   Action("mnuMusic")->trigger();
   EXPECT_EQ(midiCalls, std::vector<std::string>{"open midi.mid"});
-  EXPECT_TRUE(window->MusicChecked());
+  EXPECT_TRUE(window->Commands().MusicChecked());
 }
 
 TEST_F(MainWindow, AboutAndRulesOpenFromTheirCommandsAndOnlyAboutPauses) {
-  window->NewClick();
-  window->mnuHowToPlayClick();
+  window->Commands().NewClick();
+  window->Commands().mnuHowToPlayClick();
   EXPECT_FALSE(State().Paused);
   ClickCentre("imgAbout");
   EXPECT_TRUE(State().Paused);
   const std::vector<QString> shown{QStringLiteral("frmHowToPlay"), QStringLiteral("frmAbout")};
+  EXPECT_EQ(modal, shown);
+}
+
+// The program makes the other windows only after the main window's first frame: until they are
+// there their commands still pause as they would, and open nothing.
+TEST_F(MainWindow, CommandsForTheOtherWindowsDoNothingUntilTheyAreMade) {
+  window.reset();
+  withOtherWindows = false;
+  Open();
+  window->Commands().NewClick();
+  window->Commands().mnuHowToPlayClick();
+  EXPECT_FALSE(State().Paused);
+  ClickCentre("imgAbout");
+  EXPECT_TRUE(State().Paused);
+  window->Commands().mnuPauseOrResumeClick();
+  ClickCentre("btnHighScore");
+  EXPECT_TRUE(State().Paused);
+  EXPECT_TRUE(modal.empty());
+
+  // Made later, they are found at the next command.
+  new zelkor::TfrmAbout(window.get());
+  new TfrmHighScores(window.get());
+  new zelkor::TfrmHowToPlay(window.get());
+  ClickCentre("btnAbout");
+  ClickCentre("imgAbout");
+  ClickCentre("btnHighScore");
+  const std::vector<QString> shown{QStringLiteral("frmHowToPlay"), QStringLiteral("frmAbout"),
+                                   QStringLiteral("frmHighScores")};
   EXPECT_EQ(modal, shown);
 }
 
