@@ -35,5 +35,10 @@ QByteArray LayoutData(const QString& form, const QString& name);
 
 // The program's icon, "MAINICON".
 QIcon MainIcon();
+// The same in two halves: its pictures, each size drawn for itself, decoded and put in the
+// form the toolkit draws from, which needs no application object (so another thread can do
+// it); and the icon made from them.
+QList<QImage> MainIconPictures();
+QIcon MainIcon(const QList<QImage>& pictures);
 
 }  // namespace zelkor::assets

@@ -51,6 +51,7 @@ void GameController::CreateSoundThread() {
 }
 
 void GameController::OpenMusic() {
+  if (music_) return;
   if (env_.MakeMidi) {
     midi_ = env_.MakeMidi(&window_);
   } else {

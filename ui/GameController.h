@@ -47,6 +47,7 @@ class GameController : public zelkor::GameHooks {
   const zelkor::HighScores& HighScores() const { return highScores_; }
 
   // The steps of the window's creation that start the game's parts, and what its close ends.
+  // The music opens once; a second OpenMusic does nothing.
   void CreateSoundThread();
   void OpenMusic();
   void ResetGame();

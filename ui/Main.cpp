@@ -65,7 +65,7 @@ void TfrmMain::FormCreate() {
   playfield_.PrepareCells();
   playfield_.LoadSprites();
   controller_.CreateSoundThread();
-  controller_.OpenMusic();
+  if (!env_.MusicAfterFirstFrame) controller_.OpenMusic();
   controller_.ResetGame();
   playfield_.LoadCounters();
   controller_.DrawTime();

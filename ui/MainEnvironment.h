@@ -46,6 +46,9 @@ struct MainEnvironment {
   // The two files the game keeps beside it, relative to the working directory.
   std::string ScoreFileName = zelkor::kScoreFileName;
   std::string MusicFileName = zelkor::kMusicFileName;
+  // Unset, the window's creation opens and starts the music; set, it leaves that to the
+  // controller's OpenMusic, which the program calls once the first frame is on screen.
+  bool MusicAfterFirstFrame = false;
 
   // The real desktop: QMenu::exec, TApplication::Minimize, ShellOpen.
   static MainEnvironment Desktop();

@@ -1,6 +1,7 @@
 #include "ui/Pictures.h"
 
 #include <QStringList>
+#include <future>
 
 #include "assets/Resources.h"
 
@@ -14,8 +15,13 @@ namespace zelkor::ui {
 
 MainPictures MainPictures::Load() {
   MainPictures pictures;
-  QStringList layout{QStringLiteral("imgForm"), QStringLiteral("imgTitle"),
-                     QStringLiteral("imgTime"), QStringLiteral("imgScore")};
+  // The sea is the largest picture by far, and the first the window needs: it decodes on a
+  // thread of its own beside the many small ones.
+  const QString sea = QStringLiteral("imgForm");
+  std::future<QImage> seaPicture =
+      std::async(std::launch::async, [&sea] { return assets::LayoutPicture(kForm, sea); });
+  QStringList layout{QStringLiteral("imgTitle"), QStringLiteral("imgTime"),
+                     QStringLiteral("imgScore")};
   for (const char* list : {"LEDImageList", "ScoreImageList", "imlButtons"}) {
     for (int i = 0; i < 10; ++i) {
       layout << QStringLiteral("%1.%2").arg(list).arg(i);
@@ -35,6 +41,7 @@ MainPictures MainPictures::Load() {
     pictures.bitmaps_.insert(QString::fromLatin1(name),
                              assets::LoadBitmap(QString::fromLatin1(name)));
   }
+  pictures.layout_.insert(sea, seaPicture.get());
   return pictures;
 }
 

@@ -9,8 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -18,7 +20,6 @@
 #include <cstring>
 
 #include "assets/Resources.h"
-#include "audio/Output.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/LanguageId.h"
@@ -29,6 +30,16 @@
 #include "ui/Version.h"
 
 namespace {
+
+// How long each step of the start-up takes, one line a step from the start of main, at the info
+// level: off unless QT_LOGGING_RULES turns it on ("zelkor.startup.info=true").
+Q_LOGGING_CATEGORY(lcStartup, "zelkor.startup", QtWarningMsg)
+
+QElapsedTimer sinceMain;
+
+void Mark(const char* step) {
+  qCInfo(lcStartup, "%6.1f ms  %s", static_cast<double>(sinceMain.nsecsElapsed()) / 1e6, step);
+}
 
 constexpr const char* kTitle = "=== ZELKOR ===";
 
@@ -134,9 +145,11 @@ class FirstPaintProbe : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !seen_) {
       seen_ = true;
+      Mark("first paint");
       // After the paint the frame still has to reach the screen; the next turn of the loop
       // comes after that.
       QTimer::singleShot(0, [] {
+        Mark("first frame on screen");
         std::printf("painted\n");
         std::fflush(stdout);
         QCoreApplication::quit();
@@ -211,48 +224,57 @@ using zelkor::TApplication;
 using zelkor::TfrmMain;
 
 int main(int argc, char** argv) {
+  sinceMain.start();
   if (AskedForVersion(argc, argv)) {
     std::printf("Zelkor %s\n", zelkor::kVersion);
     return 0;
   }
 
-  // The audio libraries load meanwhile; the music, which opens in the main window's creation,
-  // is their first user.
-  zelkor::audio::PreloadLibraries();
   // Reading the font configuration is the slowest step before the first frame; it needs
   // neither the display nor the toolkit, so it runs while the toolkit connects and loads its
   // plugins.
   // The first thread to use Qt's thread data becomes Qt's main thread: this one, before the
   // helper starts.
   QThread::currentThread();
-  std::thread fonts([] { FcInit(); });
+  std::thread fonts([] {
+    FcInit();
+    Mark("font configuration read");
+  });
   std::optional<DisplayCheck> displayCheck;
   if (UsesX11()) displayCheck.emplace();
+  Mark("application object: start");
   TApplication app(argc, argv);
   displayCheck.reset();
+  Mark("application object: made");
   if (TApplication::platformName() == QLatin1String("wayland")) {
     std::fputs(
         "zelkor: as a native Wayland window the game can neither stay on top nor open centred; "
         "started without QT_QPA_PLATFORM=wayland it runs through XWayland (X11), which can.\n",
         stderr);
   }
-  // The toolkit's font database reads every face the system has before the first text is laid
-  // out; it fills on a thread of its own while the windows are made, and the first text waits
-  // only for what is left.
-  std::thread fontDatabase([] { QFontDatabase::families(); });
-  // The windows' pictures are decoded side by side while the icon is made. Not before the
-  // application object stands: building it rewrites the plugin paths that decoding reads,
-  // and a decoder reading them meanwhile crashes.
-  std::future<zelkor::ui::MainPictures> pictures =
-      std::async(std::launch::async, &zelkor::ui::MainPictures::Load);
+  // The toolkit's font database reads every face the system has before the first text that
+  // it lays out. The first frame needs none of it (its captions are drawn from a face that
+  // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
+  // music's loading, and the first text of the other windows waits only for what is left.
+  std::thread fontDatabase;
+  // The windows' pictures and the icon's are decoded side by side while the main window is
+  // made. Not before the application object stands: building it rewrites the plugin paths that
+  // decoding reads, and a decoder reading them meanwhile crashes.
+  std::future<zelkor::ui::MainPictures> pictures = std::async(std::launch::async, [] {
+    zelkor::ui::MainPictures loaded = zelkor::ui::MainPictures::Load();
+    Mark("main window's pictures decoded");
+    return loaded;
+  });
   std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
   std::future<QImage> howToPlayPicture =
       std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
+  std::future<QList<QImage>> iconPictures =
+      std::async(std::launch::async, &zelkor::assets::MainIconPictures);
   fonts.join();
+  Mark("font configuration joined");
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
-  TApplication::setWindowIcon(zelkor::assets::MainIcon());
   FirstPaintProbe probe;
 
   // The title is the error box's caption, so it stands before the first step that can fail,
@@ -265,18 +287,32 @@ int main(int argc, char** argv) {
   // is nothing to go on with.
   // The main window first: being created first makes it the application's main window.
   std::unique_ptr<TfrmMain> frmMain;
+  Mark("main window: start");
   if (!TApplication::RunHandler([&] {
-        frmMain =
-            std::make_unique<TfrmMain>(zelkor::ui::MainEnvironment::Desktop(), pictures.get());
+        zelkor::ui::MainEnvironment desktop = zelkor::ui::MainEnvironment::Desktop();
+        desktop.MusicAfterFirstFrame = true;
+        frmMain = std::make_unique<TfrmMain>(std::move(desktop), pictures.get());
       })) {
-    fontDatabase.join();
     return 1;
   }
+  Mark("main window: made");
   app.SetMainWindow(frmMain.get());
   frmMain->setWindowTitle(app.Title());
-  // The rest in its order once the first frame is on screen. The other three windows belong to
-  // the main window, so they stay above it and go with it.
+  // The rest in its order once the first frame is on screen: the music, then the other three
+  // windows, which belong to the main window, so they stay above it and go with it.
+  // Loading the audio libraries takes the dynamic loader's lock for its whole length, and the
+  // toolkit needs that lock for every plugin it loads, every thread it starts and every first
+  // call into a plugin, up to the frame's reaching the screen: on a helper thread beside the
+  // start-up the loading held up the first frame by more than it took. So the music, their
+  // first user, loads them here.
   AfterFirstFrame rest(*frmMain, [&] {
+    Mark("after the first frame: start");
+    fontDatabase = std::thread([] {
+      QFontDatabase::families();
+      Mark("font database filled");
+    });
+    TApplication::RunHandler([&] { frmMain->Controller().OpenMusic(); });
+    Mark("music started");
     zelkor::TfrmAbout* frmAbout = nullptr;
     zelkor::TfrmHighScores* frmHighScores = nullptr;
     zelkor::TfrmHowToPlay* frmHowToPlay = nullptr;
@@ -292,6 +328,7 @@ int main(int argc, char** argv) {
       CursorSlot::Set(zelkor::assets::LoadCursor(QStringLiteral("CROSS")));
       CursorSlot::Set(zelkor::assets::LoadCursor(32761), CursorId::HandPoint);
     });
+    Mark("after the first frame: done");
   });
   // Installed after the rest's filter, so it sees the first paint first and its notice comes
   // first.
@@ -299,8 +336,15 @@ int main(int argc, char** argv) {
     app.installEventFilter(&probe);
   }
 
+  // The icon, decoded meanwhile, before the window is first shown, so the taskbar never shows
+  // the window without it. Set once the window's system handle exists, the icon is converted
+  // for the window system once; set before, it would be converted again as the handle is made.
+  frmMain->winId();
+  TApplication::setWindowIcon(zelkor::assets::MainIcon(iconPictures.get()));
+  Mark("icon made");
   frmMain->show();
+  Mark("main window: shown");
   const int result = app.exec();
-  fontDatabase.join();
+  if (fontDatabase.joinable()) fontDatabase.join();
   return result;
 }

@@ -3,6 +3,7 @@
 // resources. With ZELKOR_FIRST_PAINT_PROBE set it says "painted" once its first frame is
 // painted and ends, as the game does.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +12,16 @@
 #include "assets/Resources.h"
 
 namespace {
+
+// With ZELKOR_FLOOR_MARKS set, the time of each step from the start of main on standard error,
+// to set beside the game's own (zelkor.startup).
+QElapsedTimer sinceMain;
+void Mark(const char* step) {
+  if (qEnvironmentVariableIsSet("ZELKOR_FLOOR_MARKS")) {
+    std::fprintf(stderr, "floor: %6.1f ms  %s\n",
+                 static_cast<double>(sinceMain.nsecsElapsed()) / 1e6, step);
+  }
+}
 
 class Picture : public QWidget {
  public:
@@ -24,7 +35,9 @@ class Picture : public QWidget {
     QPainter(this).drawImage(0, 0, picture_);
     if (probe_ && !painted_) {
       painted_ = true;
+      Mark("first paint");
       QTimer::singleShot(0, [] {
+        Mark("first frame on screen");
         std::printf("painted\n");
         std::fflush(stdout);
         QCoreApplication::quit();
@@ -41,9 +54,13 @@ class Picture : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sinceMain.start();
   QApplication app(argc, argv);
+  Mark("application object: made");
   Picture window(
       zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm")));
+  Mark("window: made");
   window.show();
+  Mark("window: shown");
   return app.exec();
 }

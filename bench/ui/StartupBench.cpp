@@ -1,8 +1,9 @@
 // Start-up, memory and CPU of the real game on a private X server, side by side with the floor:
 // a bare Qt 6 program that opens one frameless 640 x 480 window showing one picture.
 //
-//   FirstPaint/<program>  wall time from spawning the process to its first painted frame, and
-//                         the process's peak resident memory (counter peak_rss_MB)
+//   FirstPaint/floor_then_game  wall time from spawning a process to its first painted frame,
+//                         the floor and the game by turns; each process's peak resident memory
+//                         (counters peak_rss_MB, floor_peak_rss_MB)
 //   RunningMemory/<prog>  peak and private resident memory a few seconds into the run, the game
 //                         with its music playing
 //   GameCpu/<music>       share of one core the game uses while a game runs, with and without
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -135,35 +137,62 @@ struct Sample {
   double Seconds = 0;
   double PeakMB = 0;
 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0
+                   : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
 std::map<std::string, std::vector<Sample>> samples;
 
-void FirstPaint(benchmark::State& state, const std::string& name, const std::string& program) {
-  if (!SessionUp(state)) return;
-  const auto dir = WorkDir(program);
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    Child child = Spawn(program, dir->path().toStdString(), true);
-    if (child.Pid < 0) {
-      state.SkipWithError("could not start the program");
-      return;
-    }
-    std::string out;
-    char buffer[256];
-    ssize_t n;
-    while (out.find("painted\n") == std::string::npos &&
-           (n = read(child.Out, buffer, sizeof buffer)) > 0) {
-      out.append(buffer, static_cast<size_t>(n));
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double peak = Reap(child);
-    if (out.find("painted\n") == std::string::npos) {
-      state.SkipWithError("the program ended without painting");
-      return;
-    }
-    state.SetIterationTime(seconds);
-    state.counters["peak_rss_MB"] = peak;
-    samples[name].push_back({seconds, peak});
+// One start of a program to its first painted frame; nothing when it did not paint.
+std::optional<Sample> StartToFirstPaint(const std::string& program, const std::string& workDir) {
+  const auto start = Clock::now();
+  Child child = Spawn(program, workDir, true);
+  if (child.Pid < 0) return std::nullopt;
+  std::string out;
+  char buffer[256];
+  ssize_t n;
+  while (out.find("painted\n") == std::string::npos &&
+         (n = read(child.Out, buffer, sizeof buffer)) > 0) {
+    out.append(buffer, static_cast<size_t>(n));
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double peak = Reap(child);
+  // The X server frees what the program left behind before the next start: a start right after
+  // the game's end was measured a few milliseconds slower than one after the floor's.
+  QThread::msleep(150);
+  if (out.find("painted\n") == std::string::npos) return std::nullopt;
+  return Sample{seconds, peak};
+}
+
+// The floor and the game by turns, so that a load that comes and goes on a shared machine
+// falls on both alike; each iteration's time is the game's.
+void FirstPaint(benchmark::State& state) {
+  if (!SessionUp(state)) return;
+  const auto floorDir = WorkDir(ZELKOR_FLOOR_PROGRAM);
+  const auto gameDir = WorkDir(ZELKOR_PROGRAM);
+  for (auto _ : state) {
+    const std::optional<Sample> floor =
+        StartToFirstPaint(ZELKOR_FLOOR_PROGRAM, floorDir->path().toStdString());
+    const std::optional<Sample> game =
+        StartToFirstPaint(ZELKOR_PROGRAM, gameDir->path().toStdString());
+    if (!floor || !game) {
+      state.SkipWithError("a program did not start, or ended without painting");
+      return;
+    }
+    state.SetIterationTime(game->Seconds);
+    samples["floor"].push_back(*floor);
+    samples["zelkor"].push_back(*game);
+  }
+  auto medianOf = [](const std::string& name, double Sample::*field) {
+    std::vector<double> v;
+    for (const Sample& s : samples[name]) v.push_back(s.*field);
+    return Median(v);
+  };
+  state.counters["floor_ms"] = medianOf("floor", &Sample::Seconds) * 1e3;
+  state.counters["peak_rss_MB"] = medianOf("zelkor", &Sample::PeakMB);
+  state.counters["floor_peak_rss_MB"] = medianOf("floor", &Sample::PeakMB);
 }
 
 long CpuTicks(pid_t pid) {
@@ -271,12 +300,6 @@ void GameCpu(benchmark::State& state, bool music) {
   }
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0
-                   : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
-
 void Summary() {
   auto median = [](const std::string& name, double Sample::*field) {
     std::vector<double> v;
@@ -293,8 +316,17 @@ void Summary() {
   const double floorPeak = median("floor", &Sample::PeakMB);
   const double gamePeak = median("zelkor", &Sample::PeakMB);
   std::printf("\nmedians over %zu runs each\n", samples["zelkor"].size());
-  std::printf("  start-up to first frame: floor %.1f ms, game %.1f ms, ratio %.2f (goal <= 1.20)\n",
-              floorStart * 1e3, gameStart * 1e3, gameStart / floorStart);
+  // Each game start against the floor's start just before it: the median of these ratios.
+  std::vector<double> ratios;
+  for (size_t i = 0; i < samples["zelkor"].size() && i < samples["floor"].size(); ++i) {
+    ratios.push_back(samples["zelkor"][i].Seconds / samples["floor"][i].Seconds);
+  }
+  std::printf(
+      "  start-up to first frame: floor %.1f ms, game %.1f ms, ratio %.2f (goal <= 1.20); "
+      "ratio of each pair: median %.2f, %.2f to %.2f\n",
+      floorStart * 1e3, gameStart * 1e3, gameStart / floorStart, Median(ratios),
+      *std::min_element(ratios.begin(), ratios.end()),
+      *std::max_element(ratios.begin(), ratios.end()));
   std::printf("  peak memory: floor %.1f MB, game %.1f MB, difference %+.1f MB (goal <= +20)\n",
               floorPeak, gamePeak, gamePeak - floorPeak);
   // The machine may be busy with other work: the spread says how far to trust the medians.
@@ -320,7 +352,7 @@ void Summary() {
   }
 }
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 21;
 
 }  // namespace
 
@@ -340,11 +372,7 @@ int main(int argc, char** argv) {
       Reap(child);
     }
   }
-  benchmark::RegisterBenchmark("FirstPaint/floor", FirstPaint, "floor", ZELKOR_FLOOR_PROGRAM)
-      ->Iterations(kRuns)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("FirstPaint/zelkor", FirstPaint, "zelkor", ZELKOR_PROGRAM)
+  benchmark::RegisterBenchmark("FirstPaint/floor_then_game", FirstPaint)
       ->Iterations(kRuns)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);

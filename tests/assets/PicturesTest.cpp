@@ -332,8 +332,19 @@ TEST(ProgramIcon, ComesInEverySize) {
     QImage file(QString(ZELKOR_GENERATED_DIR "/icons/zelkor-%1.png").arg(size));
     EXPECT_EQ(file.size(), QSize(size, size)) << size;
   }
-  const QList<QSize> sizes = MainIcon().availableSizes();
+  const QIcon main = MainIcon();
+  const QList<QSize> sizes = main.availableSizes();
   for (int size : {32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  // The icon shows each stored picture as it is, pixel for pixel, whichever thread decoded it.
+  for (const QString& name :
+       {QString("MAINICON"), QString("MAINICON.48"), QString("MAINICON.256")}) {
+    const QImage stored = QImage::fromData(Data("ICON", name));
+    const QImage shown = main.pixmap(stored.size()).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+              stored.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                  .convertToFormat(QImage::Format_ARGB32))
+        << name.toStdString();
+  }
 }
 
 }  // namespace

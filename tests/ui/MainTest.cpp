@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -34,7 +35,6 @@
 namespace {
 
 using zelkor::CursorSlot;
-using zelkor::TElSpeedButton;
 using zelkor::TfcImageForm;
 using zelkor::TfcLabel;
 using zelkor::TfrmHighScores;
@@ -130,6 +130,7 @@ class MainWindow : public ::testing::Test {
       return std::make_unique<RecordingMidi>(&midiCalls, midiWorks);
     };
     env.ScoreFileName = ScoreFilePath().toStdString();
+    env.MusicAfterFirstFrame = musicAfterFirstFrame;
     window = std::make_unique<TfrmMain>(env);
     // The program makes the other three windows after the main window, as its children.
     if (withOtherWindows) {
@@ -210,6 +211,7 @@ class MainWindow : public ::testing::Test {
   std::vector<std::string> midiCalls;
   bool midiWorks = true;
   bool midiFails = false;  // opening the music throws
+  bool musicAfterFirstFrame = false;
   std::vector<OpenedMenu> menus;
   std::function<void(QMenu&)> choose;
   int minimized = 0;
@@ -403,7 +405,7 @@ TEST_F(MainWindow, CursorsFollowTheGame) {
   EXPECT_EQ(Control("imgTitle")->cursor().shape(), Qt::ArrowCursor);
   ClickAt(window->Playfield().Cell(2)->geometry().center());
   EXPECT_TRUE(SamePixels(CursorSlot::Get().pixmap().toImage(), cross.pixmap().toImage()));
-  clock.Advance(60 * 1000);
+  clock.Advance(int64_t{60} * 1000);
   EXPECT_FALSE(State().Playing);
   EXPECT_EQ(Control("imgForm")->cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(window->Playfield().Cell(0)->cursor().shape(), Qt::BitmapCursor);
@@ -686,7 +688,7 @@ TEST_F(Counters, ShowTheTimeAndTheScoreWithALeadingZero) {
   ExpectShows("imgTime", "LEDImageList", 5, 9);
   ExpectShows("imgScore", "ScoreImageList", 0, 0);
   window->Commands().NewClick();
-  clock.Advance(52 * 1000);
+  clock.Advance(int64_t{52} * 1000);
   ExpectShows("imgTime", "LEDImageList", 0, 7);
 }
 
@@ -925,6 +927,28 @@ TEST_F(MainWindow, MusicStartsAtOnceAndTheCommandSwitchesItAndItsCheckMark) {
   QCoreApplication::postEvent(window.get(), new QEvent(zelkor::audio::MciNotifyEvent()));
   QCoreApplication::processEvents();
   EXPECT_EQ(midiCalls.back(), "play");
+  window->close();
+  EXPECT_EQ(midiCalls.back(), "close");
+}
+
+TEST_F(MainWindow, MusicLeftToTheProgramOpensOnceWhenItAsksAndThenPlaysAsEver) {
+  window.reset();
+  midiCalls.clear();
+  musicAfterFirstFrame = true;
+  Open();
+  EXPECT_TRUE(midiCalls.empty()) << "the creation opened the music";
+  // Until it is opened the command has nothing to switch, and its check mark stays.
+  ClickCentre("btnMusic");
+  EXPECT_TRUE(midiCalls.empty());
+  EXPECT_TRUE(window->Commands().MusicChecked());
+  const std::vector<std::string> started{"open midi.mid", "play"};
+  window->Controller().OpenMusic();
+  EXPECT_EQ(midiCalls, started);
+  window->Controller().OpenMusic();
+  EXPECT_EQ(midiCalls, started) << "opened a second time";
+  ClickCentre("btnMusic");
+  EXPECT_EQ(midiCalls.back(), "stop");
+  EXPECT_FALSE(window->Commands().MusicChecked());
   window->close();
   EXPECT_EQ(midiCalls.back(), "close");
 }
