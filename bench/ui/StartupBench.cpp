@@ -39,7 +39,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/XSession.h"
+#include "tests/xsession/XSession.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "assets/Resources.h"
-#include "tests/e2e/XSession.h"
+#include "tests/xsession/XSession.h"
 
 namespace zelkor::e2e {
 namespace {

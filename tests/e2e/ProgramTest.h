@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/e2e/XSession.h"
+#include "tests/xsession/XSession.h"
 
 namespace zelkor::e2e {
 

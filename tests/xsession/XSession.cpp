@@ -1,4 +1,4 @@
-#include "tests/e2e/XSession.h"
+#include "tests/xsession/XSession.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
