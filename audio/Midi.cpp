@@ -47,6 +47,7 @@ struct Music {
   MidiNotify notify;
   bool hooked = false;
   bool playing = false;  // a play is running and its end has not been reported yet
+  int length = 0;        // the play's length in ticks, once the player knows it
   std::thread loader;    // only the user-interface thread starts and joins it
 };
 
@@ -84,9 +85,12 @@ bool PlayHasEndedLocked() {
   if (Lib().fluid_player_get_status(music.player) == FLUID_PLAYER_DONE) {
     return true;
   }
-  // The length is known once the first buffer has loaded the piece.
-  const int length = Lib().fluid_player_get_total_ticks(music.player);
-  return length > 0 && Lib().fluid_player_get_current_tick(music.player) >= length;
+  // The length is known once the first buffer has loaded the piece. The player counts it
+  // through every event of the piece each time it is asked, so it is asked until it knows.
+  if (music.length <= 0) {
+    music.length = Lib().fluid_player_get_total_ticks(music.player);
+  }
+  return music.length > 0 && Lib().fluid_player_get_current_tick(music.player) >= music.length;
 }
 
 void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
@@ -149,6 +153,7 @@ bool Cancelled() {
 bool StartPlayLocked() {
   DeletePlayerLocked();
   music.playing = false;
+  music.length = 0;
   Lib().fluid_synth_system_reset(music.synth);
   music.player = Lib().new_fluid_player(music.synth);
   if (music.player == nullptr) {
