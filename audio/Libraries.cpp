@@ -65,7 +65,7 @@ const AudioLibraries* Load() {
                    Bind(synth, "fluid_synth_sfload", l.fluid_synth_sfload) &&
                    Bind(synth, "fluid_synth_system_reset", l.fluid_synth_system_reset) &&
                    Bind(synth, "fluid_synth_all_sounds_off", l.fluid_synth_all_sounds_off) &&
-                   Bind(synth, "fluid_synth_write_s16", l.fluid_synth_write_s16) &&
+                   Bind(synth, "fluid_synth_write_float", l.fluid_synth_write_float) &&
                    Bind(synth, "new_fluid_player", l.new_fluid_player) &&
                    Bind(synth, "delete_fluid_player", l.delete_fluid_player) &&
                    Bind(synth, "fluid_player_add_mem", l.fluid_player_add_mem) &&

@@ -35,7 +35,7 @@ struct AudioLibraries {
   decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
   decltype(&::fluid_synth_system_reset) fluid_synth_system_reset = nullptr;
   decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
-  decltype(&::fluid_synth_write_s16) fluid_synth_write_s16 = nullptr;
+  decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
   decltype(&::new_fluid_player) new_fluid_player = nullptr;
   decltype(&::delete_fluid_player) delete_fluid_player = nullptr;
   decltype(&::fluid_player_add_mem) fluid_player_add_mem = nullptr;

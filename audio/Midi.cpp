@@ -43,6 +43,7 @@ struct Music {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
+  HalfRateUpsampler upsampler;
   QByteArray piece;
   MidiNotify notify;
   bool hooked = false;
@@ -75,6 +76,7 @@ void ReleaseLocked() {
   }
   music.synth = nullptr;
   music.settings = nullptr;
+  music.upsampler.Reset();
   music.piece.clear();
   music.playing = false;
 }
@@ -102,8 +104,7 @@ void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
       return;
     }
     const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
-    Lib().fluid_synth_write_s16(music.synth, frames, stream, 0, kOutputChannels, stream, 1,
-                                kOutputChannels);
+    RenderSynth(music.synth, music.upsampler, reinterpret_cast<int16_t*>(stream), frames);
     if (music.playing && PlayHasEndedLocked()) {
       music.playing = false;
       ended = true;
@@ -220,7 +221,7 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
 }  // namespace
 
 void ConfigureSynth(fluid_settings_t* settings) {
-  Lib().fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
+  Lib().fluid_settings_setnum(settings, "synth.sample-rate", kSynthRate);
   Lib().fluid_settings_setnum(settings, "synth.gain", kMusicGain);
   // Samples are read when an instrument is first chosen, so a large soundfont loads in a
   // fraction of the time and memory.
@@ -233,6 +234,23 @@ void ConfigureSynth(fluid_settings_t* settings) {
   // With 32 the quietest of those make room sooner, which leaves the spectrum as it was and
   // takes a third less time than the 256 the synthesizer allows by default.
   Lib().fluid_settings_setint(settings, "synth.polyphony", 32);
+}
+
+void RenderSynth(fluid_synth_t* synth, HalfRateUpsampler& upsampler, int16_t* out, int frames) {
+  // Rendered a chunk at a time into a buffer on the stack: the audio thread allocates nothing.
+  constexpr int kStep = kOutputChunkFrames;
+  float half[(kStep / 2 + 1) * kOutputChannels];
+  while (frames > 0) {
+    const int step = std::min(frames, kStep);
+    const int needed = upsampler.InputFramesFor(step);
+    if (needed > 0) {
+      Lib().fluid_synth_write_float(synth, needed, half, 0, kOutputChannels, half, 1,
+                                    kOutputChannels);
+    }
+    upsampler.Run(half, out, step);
+    out += static_cast<ptrdiff_t>(step) * kOutputChannels;
+    frames -= step;
+  }
 }
 
 bool MidiOpen(MidiNotify notify, const std::string& file) {

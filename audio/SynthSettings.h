@@ -2,11 +2,25 @@
 
 #include <fluidsynth.h>
 
+#include <cstdint>
+
+#include "audio/Output.h"
+#include "audio/Upsampler.h"
+
 namespace zelkor::audio {
 
-// Sets up the software synthesizer the music plays through: the output's rate, the music's
-// level and every setting chosen for this music. The synthesizer benchmark renders the piece
-// with the same settings.
+// The synthesizer renders at half the output's rate, and RenderSynth doubles it: rendered at the
+// output's rate, the piece holds a mere -41 dB of its energy above 10 kHz, and at half the rate
+// every voice costs half as much.
+constexpr int kSynthRate = kOutputRate / 2;
+
+// Sets up the software synthesizer the music plays through: its rate, the music's level and
+// every setting chosen for this music. The synthesizer benchmark renders the piece with the
+// same settings.
 void ConfigureSynth(fluid_settings_t* settings);
+
+// Fills `frames` interleaved 16-bit stereo frames at the output's rate with what the
+// synthesizer plays next, through the upsampler that belongs to this synthesizer.
+void RenderSynth(fluid_synth_t* synth, HalfRateUpsampler& upsampler, int16_t* out, int frames);
 
 }  // namespace zelkor::audio
