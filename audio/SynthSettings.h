@@ -3,8 +3,12 @@
 #include <fluidsynth.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "audio/Output.h"
+#include "audio/Smf.h"
 #include "audio/Upsampler.h"
 
 namespace zelkor::audio {
@@ -18,6 +22,14 @@ constexpr int kSynthRate = kOutputRate / 2;
 // every setting chosen for this music. The synthesizer benchmark renders the piece with the
 // same settings.
 void ConfigureSynth(fluid_settings_t* settings);
+
+// Lets the synthesizer load soundfonts cut down to the presets a piece uses (LoadSoundfont).
+// Once for each synthesizer, before it loads any soundfont.
+void UseSoundfontSubsets(fluid_settings_t* settings, fluid_synth_t* synth);
+// Loads the soundfont at `path`: cut down to the presets given when they are known and it can
+// be, whole otherwise. The soundfont's id, or FLUID_FAILED.
+int LoadSoundfont(fluid_synth_t* synth, const std::string& path,
+                  const std::optional<std::vector<PresetNumber>>& presets);
 
 // Fills `frames` interleaved 16-bit stereo frames at the output's rate with what the
 // synthesizer plays next, through the upsampler that belongs to this synthesizer.

@@ -12,13 +12,18 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+
 #include "audio/Output.h"
+#include "audio/Smf.h"
 #include "audio/SynthSettings.h"
 #include "audio/Upsampler.h"
 
@@ -32,7 +37,19 @@ struct Variant {
   const char* Name;
   std::function<void(fluid_settings_t*)> Settings;
   std::function<void(fluid_synth_t*)> Synth;
+  bool Whole = false;  // the whole soundfont, not the one cut down to the piece's presets
 };
+
+// Loads the soundfont as the game does, cut down to the piece's presets, or whole.
+bool LoadSoundfont(fluid_settings_t* settings, fluid_synth_t* synth, const char* soundfont,
+                   const std::vector<char>& piece, bool whole) {
+  if (synth == nullptr) return false;
+  zelkor::audio::UseSoundfontSubsets(settings, synth);
+  const auto presets = whole ? std::nullopt
+                             : zelkor::audio::PresetsOfPiece(
+                                   QByteArray(piece.data(), static_cast<qsizetype>(piece.size())));
+  return zelkor::audio::LoadSoundfont(synth, soundfont, presets) != FLUID_FAILED;
+}
 
 struct Rendering {
   double CpuMsPerSecond = 0;
@@ -71,7 +88,7 @@ bool Render(const Variant& variant, const std::vector<char>& piece, const char* 
   double rate = 0;
   fluid_settings_getnum(settings, "synth.sample-rate", &rate);
   fluid_synth_t* synth = new_fluid_synth(settings);
-  if (synth == nullptr || fluid_synth_sfload(synth, soundfont, 1) == FLUID_FAILED) {
+  if (!LoadSoundfont(settings, synth, soundfont, piece, variant.Whole)) {
     return false;
   }
   if (variant.Synth) variant.Synth(synth);
@@ -203,48 +220,62 @@ double DifferenceDb(const std::vector<int16_t>& reference, const std::vector<int
   return 10 * std::log10(std::max(energy(best, frames), 1e-30) / signal);
 }
 
-double ResidentMB() {
+// A figure of this process's status in MB: "VmRSS:" resident now, "VmHWM:" at its peak.
+double StatusMB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   double kb = 0;
   while (status >> key) {
-    if (key == "VmRSS:" && status >> kb) return kb / 1024;
+    if (key == field && status >> kb) return kb / 1024;
     status.ignore(1 << 12, '\n');
   }
   return -1;
 }
+double ResidentMB() { return StatusMB("VmRSS:"); }
+double PeakMB() { return StatusMB("VmHWM:"); }
 
 // What the synthesizer itself holds in memory with the game's settings and this soundfont,
-// measured in this program, which loads nothing else: before, once the soundfont is loaded,
-// and after ten seconds of the piece, when its instruments' samples are in.
-void SynthMemory(const std::vector<char>& piece, const char* soundfont) {
+// whole or cut down to the piece's presets, measured in a process of its own (this program run
+// again), which loads nothing else: before, once the soundfont is loaded, and after ten seconds
+// of the piece, when its instruments' samples are in, and the peak.
+int SynthMemory(const char* soundfont, bool whole) {
+  std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
+  const std::vector<char> piece{std::istreambuf_iterator<char>(file), {}};
+  for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+    fluid_set_log_function(level, nullptr, nullptr);
+  }
   const double before = ResidentMB();
   fluid_settings_t* settings = new_fluid_settings();
   zelkor::audio::ConfigureSynth(settings);
   fluid_synth_t* synth = new_fluid_synth(settings);
-  if (synth == nullptr || fluid_synth_sfload(synth, soundfont, 1) == FLUID_FAILED) return;
+  if (!LoadSoundfont(settings, synth, soundfont, piece, whole)) return 1;
   const double loaded = ResidentMB();
   fluid_player_t* player = new_fluid_player(synth);
   fluid_player_add_mem(player, piece.data(), piece.size());
   fluid_player_play(player);
+  zelkor::audio::HalfRateUpsampler upsampler;
   std::vector<int16_t> block(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
   for (int frames = 0; frames < 10 * kOutputRate; frames += kOutputChunkFrames) {
-    fluid_synth_write_s16(synth, kOutputChunkFrames, block.data(), 0, kOutputChannels, block.data(),
-                          1, kOutputChannels);
+    zelkor::audio::RenderSynth(synth, upsampler, block.data(), kOutputChunkFrames);
   }
   const double playing = ResidentMB();
   std::printf(
-      "synthesizer memory: %+.1f MB resident once the soundfont is loaded, %+.1f MB "
-      "after 10 s of the piece\n",
-      loaded - before, playing - before);
+      "synthesizer memory, %-36s %+5.1f MB resident once loaded, %+5.1f MB after 10 s of "
+      "the piece, peak %+5.1f MB\n",
+      whole ? "the whole soundfont:" : "the soundfont cut to the piece's presets:", loaded - before,
+      playing - before, PeakMB() - before);
   delete_fluid_player(player);
   delete_fluid_synth(synth);
   delete_fluid_settings(settings);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--memory") {
+    return SynthMemory(argv[3], std::string(argv[2]) == "whole");
+  }
   const char* soundfont = argc > 1 ? argv[1] : "/usr/share/sounds/sf2/default-GM.sf2";
   std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
   const std::vector<char> piece{std::istreambuf_iterator<char>(file), {}};
@@ -298,6 +329,7 @@ int main(int argc, char** argv) {
       {"from the game's settings",
        {
            {"the game's settings", game, {}},
+           {"  the whole soundfont", game, {}, true},
            {"  chorus off", with(game, "synth.chorus.active", 0), {}},
            {"  polyphony 24", with(game, "synth.polyphony", 24), {}},
            {"  polyphony 16", with(game, "synth.polyphony", 16), {}},
@@ -306,7 +338,13 @@ int main(int argc, char** argv) {
        }},
   };
   std::printf("soundfont %s, piece %s (%zu bytes)\n", soundfont, ZELKOR_MUSIC_FILE, piece.size());
-  SynthMemory(piece, soundfont);
+  for (const char* how : {"whole", "cut"}) {
+    std::fflush(stdout);
+    const std::string command =
+        std::string("'") + argv[0] + "' --memory " + how + " '" + soundfont + "'";
+    if (std::system(command.c_str()) != 0)
+      std::printf("synthesizer memory: could not be measured\n");
+  }
   for (const Group& group : groups) {
     std::printf("\n%s\n%-32s %6s %6s %6s %6s %6s  %s\n", group.Title, "settings", "ms/s", "voices",
                 "RMS dB", ">10kHz", "diff", "octave bands 31 Hz..16 kHz, dB against the first row");
@@ -329,7 +367,11 @@ int main(int argc, char** argv) {
       if (first) {
         std::printf("%6s ", "");
       } else {
-        std::printf("%6.1f ", DifferenceDb(reference.Samples, r.Samples));
+        if (r.Samples == reference.Samples) {
+          std::printf("%6s ", "same");
+        } else {
+          std::printf("%6.1f ", DifferenceDb(reference.Samples, r.Samples));
+        }
       }
       for (int b = 0; b < kBands; ++b) {
         std::printf(" %+5.1f", spectrum.Bands[static_cast<size_t>(b)] -
