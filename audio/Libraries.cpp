@@ -82,18 +82,29 @@ const AudioLibraries* Load() {
 
 std::once_flag started;
 std::shared_future<const AudioLibraries*> loaded;
+// Opens the output once the libraries are in; waited for at exit, when the future goes.
+std::mutex opening;
+std::future<bool> opened;
+
+void StartLoading() {
+  std::call_once(started, [] { loaded = std::async(std::launch::async, &Load).share(); });
+}
 
 }  // namespace
 
 void PreloadLibraries() {
-  std::call_once(started, [] { loaded = std::async(std::launch::async, &Load).share(); });
+  StartLoading();
+  // Opening the output takes milliseconds with a sound server to connect to; the music opens
+  // it on the user-interface thread, and then finds it open or waits only for what is left.
+  std::lock_guard lock(opening);
+  opened = std::async(std::launch::async, &OpenAudioOutput);
 }
 
 const AudioLibraries* Libraries() {
   // Asked for from the user-interface, sound and audio threads; the first one waits for the
   // loading, and the answer never changes.
   static const AudioLibraries* const libraries = [] {
-    PreloadLibraries();
+    StartLoading();
     return loaded.get();
   }();
   return libraries;

@@ -12,8 +12,9 @@ constexpr int kOutputChunkFrames = 1024;
 // Shot sounds share this one mixer channel, so that a new shot cuts off the one before.
 constexpr int kShotChannel = 0;
 
-// Starts loading the audio libraries on a helper thread, once; later calls do nothing. The
-// program calls it first of all, so that the libraries are in by the time the music opens.
+// Starts loading the audio libraries on a helper thread (once; later calls find them loading or
+// loaded), and opening the output on another once they are in, as OpenAudioOutput does when
+// asked. The program calls it first of all, so that both are done by the time the music opens.
 void PreloadLibraries();
 
 // Opens the output the first time it is asked for, from whichever thread asks first; later

@@ -173,6 +173,14 @@ TEST_F(DiskOutput, MissCutsOffTheHitStillPlaying) {
   EXPECT_TRUE(std::all_of(after, out.end(), [](int16_t s) { return s == 0; }));
 }
 
+TEST_F(DiskOutput, PreloadOpensTheOutputByItself) {
+  // The program's first call: the output opens on a helper thread, and starts writing, without
+  // a sound or the music asking for it.
+  PreloadLibraries();
+  EXPECT_TRUE(WaitUntil([&] { return FramesWritten() > size_t{kOutputChunkFrames}; }));
+  EXPECT_TRUE(OpenAudioOutput());
+}
+
 TEST_F(DiskOutput, ShotSoundsWithoutAnOutputAreSkipped) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   int asked = 0;
