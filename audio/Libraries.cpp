@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <QFile>
+
 #include <future>
 #include <mutex>
 
@@ -92,8 +94,9 @@ void StartLoading() {
 
 }  // namespace
 
-void PreloadLibraries() {
+void PreloadLibraries(const std::string& music_file) {
   StartLoading();
+  if (!QFile::exists(QString::fromStdString(music_file))) return;
   // Opening the output takes milliseconds with a sound server to connect to; the music opens
   // it on the user-interface thread, and then finds it open or waits only for what is left.
   std::lock_guard lock(opening);

@@ -173,14 +173,6 @@ TEST_F(DiskOutput, MissCutsOffTheHitStillPlaying) {
   EXPECT_TRUE(std::all_of(after, out.end(), [](int16_t s) { return s == 0; }));
 }
 
-TEST_F(DiskOutput, PreloadOpensTheOutputByItself) {
-  // The program's first call: the output opens on a helper thread, and starts writing, without
-  // a sound or the music asking for it.
-  PreloadLibraries();
-  EXPECT_TRUE(WaitUntil([&] { return FramesWritten() > size_t{kOutputChunkFrames}; }));
-  EXPECT_TRUE(OpenAudioOutput());
-}
-
 TEST_F(DiskOutput, ShotSoundsWithoutAnOutputAreSkipped) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   int asked = 0;
@@ -197,6 +189,19 @@ TEST_F(DiskOutput, ShotSoundsWithoutAnOutputAreSkipped) {
 // A short piece: one note of a quarter second, and the end a little after it.
 QByteArray ShortPiece() {
   return MidiFile(Track().NoteOn(0, 72).NoteOff(kTicksPerSecond / 4, 72).End(kTicksPerSecond / 20));
+}
+
+TEST_F(DiskOutput, PreloadOpensTheOutputByItselfWhenThereIsMusic) {
+  // Without the music file nothing opens the output before the first shot: in a third of a
+  // second, nothing is written.
+  PreloadLibraries(dir_ + "-missing.mid");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(FramesWritten(), 0U);
+  // With it, the program's first call opens the output on a helper thread, and it starts
+  // writing without a sound or the music asking for it.
+  PreloadLibraries(WriteFile(".mid", ShortPiece()));
+  EXPECT_TRUE(WaitUntil([&] { return FramesWritten() > size_t{kOutputChunkFrames}; }));
+  EXPECT_TRUE(OpenAudioOutput());
 }
 
 TEST_F(DiskOutput, MusicEndsIsRestartedByTheNoticeAndSoundsAgain) {
