@@ -1,9 +1,12 @@
 // The music's synthesizer, setting by setting: the game's piece rendered in full, as the game
-// renders it (blocks of the output's chunk size, 16-bit stereo), once with the game's settings
-// and once with each alternative. For each it prints the processor time per second of music, the
-// most voices sounding at once, the loudness (RMS, dB below full scale) and the level of each
-// octave band against the game's settings, so that a change that saves time can be heard
-// as the same or not.
+// renders it (blocks of the output's chunk size, 16-bit stereo at the output's rate), once with
+// the game's settings and once with each alternative. For each it prints the processor time per
+// second of music, the most voices sounding at once, the loudness (RMS, dB below full scale),
+// the share of the energy above 10 kHz, how far the samples are from the group's first row and
+// the level of each octave band against it, so that a change that saves time can be heard as the
+// same or not. Before the table, each in a process of its own: the music alone, playing in real
+// time through the game's audio code and SDL's dummy output (the floor of the game's music), and
+// the synthesizer's memory with the soundfont whole and cut down to the piece's presets.
 #include <fluidsynth.h>
 #include <time.h>
 
@@ -22,6 +25,7 @@
 
 #include <QByteArray>
 
+#include "audio/Midi.h"
 #include "audio/Output.h"
 #include "audio/Smf.h"
 #include "audio/SynthSettings.h"
@@ -270,9 +274,55 @@ int SynthMemory(const char* soundfont, bool whole) {
   return 0;
 }
 
+// The private (unshared) part of this process's memory in MB: Private_Clean + Private_Dirty.
+double PrivateMB() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  std::string key;
+  double kb = 0;
+  double sum = 0;
+  while (rollup >> key) {
+    if ((key == "Private_Clean:" || key == "Private_Dirty:") && rollup >> kb) sum += kb;
+    rollup.ignore(1 << 12, '\n');
+  }
+  return sum / 1024;
+}
+
+// The floor of the game's music: the program's own audio code alone, in a process of its own
+// (this program run again) that loads nothing else, playing the piece in real time through
+// SDL's dummy output as the start-up benchmark's game does. What the game costs beyond this
+// while its music plays is the game's.
+int PlayAlone(double seconds) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const double before_peak = PeakMB();
+  const double before_private = PrivateMB();
+  if (!zelkor::audio::MidiOpen(nullptr, ZELKOR_MUSIC_FILE) || !zelkor::audio::MidiPlay()) {
+    std::printf("the music alone: could not play\n");
+    return 1;
+  }
+  // Past the soundfont's load, then measured.
+  timespec settle{1, 0};
+  nanosleep(&settle, nullptr);
+  timespec cpu0{};
+  timespec cpu1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  timespec wait{static_cast<time_t>(seconds), 0};
+  nanosleep(&wait, nullptr);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+  const double used = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) +
+                      static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;
+  std::printf(
+      "the music alone (libraries, output, synthesizer, the piece in real time): %.2f %% of one "
+      "core, peak %+.1f MB, private %+.1f MB over a bare process\n",
+      100 * used / seconds, PeakMB() - before_peak, PrivateMB() - before_private);
+  zelkor::audio::MidiClose();
+  zelkor::audio::CloseAudioOutput();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--play-alone") return PlayAlone(20);
   if (argc == 4 && std::string(argv[1]) == "--memory") {
     return SynthMemory(argv[3], std::string(argv[2]) == "whole");
   }
@@ -338,6 +388,10 @@ int main(int argc, char** argv) {
        }},
   };
   std::printf("soundfont %s, piece %s (%zu bytes)\n", soundfont, ZELKOR_MUSIC_FILE, piece.size());
+  std::fflush(stdout);
+  if (std::system((std::string("'") + argv[0] + "' --play-alone").c_str()) != 0) {
+    std::printf("the music alone: could not be measured\n");
+  }
   for (const char* how : {"whole", "cut"}) {
     std::fflush(stdout);
     const std::string command =
