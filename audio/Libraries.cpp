@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <QFile>
+
 #include <future>
 #include <mutex>
 
@@ -63,9 +65,12 @@ const AudioLibraries* Load() {
                    Bind(synth, "new_fluid_synth", l.new_fluid_synth) &&
                    Bind(synth, "delete_fluid_synth", l.delete_fluid_synth) &&
                    Bind(synth, "fluid_synth_sfload", l.fluid_synth_sfload) &&
+                   Bind(synth, "new_fluid_defsfloader", l.new_fluid_defsfloader) &&
+                   Bind(synth, "fluid_sfloader_set_callbacks", l.fluid_sfloader_set_callbacks) &&
+                   Bind(synth, "fluid_synth_add_sfloader", l.fluid_synth_add_sfloader) &&
                    Bind(synth, "fluid_synth_system_reset", l.fluid_synth_system_reset) &&
                    Bind(synth, "fluid_synth_all_sounds_off", l.fluid_synth_all_sounds_off) &&
-                   Bind(synth, "fluid_synth_write_s16", l.fluid_synth_write_s16) &&
+                   Bind(synth, "fluid_synth_write_float", l.fluid_synth_write_float) &&
                    Bind(synth, "new_fluid_player", l.new_fluid_player) &&
                    Bind(synth, "delete_fluid_player", l.delete_fluid_player) &&
                    Bind(synth, "fluid_player_add_mem", l.fluid_player_add_mem) &&
@@ -79,18 +84,30 @@ const AudioLibraries* Load() {
 
 std::once_flag started;
 std::shared_future<const AudioLibraries*> loaded;
+// Opens the output once the libraries are in; waited for at exit, when the future goes.
+std::mutex opening;
+std::future<bool> opened;
+
+void StartLoading() {
+  std::call_once(started, [] { loaded = std::async(std::launch::async, &Load).share(); });
+}
 
 }  // namespace
 
-void PreloadLibraries() {
-  std::call_once(started, [] { loaded = std::async(std::launch::async, &Load).share(); });
+void PreloadLibraries(const std::string& music_file) {
+  StartLoading();
+  if (!QFile::exists(QString::fromStdString(music_file))) return;
+  // Opening the output takes milliseconds with a sound server to connect to; the music opens
+  // it on the user-interface thread, and then finds it open or waits only for what is left.
+  std::lock_guard lock(opening);
+  opened = std::async(std::launch::async, &OpenAudioOutput);
 }
 
 const AudioLibraries* Libraries() {
   // Asked for from the user-interface, sound and audio threads; the first one waits for the
   // loading, and the answer never changes.
   static const AudioLibraries* const libraries = [] {
-    PreloadLibraries();
+    StartLoading();
     return loaded.get();
   }();
   return libraries;

@@ -33,9 +33,12 @@ struct AudioLibraries {
   decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
   decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
   decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
+  decltype(&::new_fluid_defsfloader) new_fluid_defsfloader = nullptr;
+  decltype(&::fluid_sfloader_set_callbacks) fluid_sfloader_set_callbacks = nullptr;
+  decltype(&::fluid_synth_add_sfloader) fluid_synth_add_sfloader = nullptr;
   decltype(&::fluid_synth_system_reset) fluid_synth_system_reset = nullptr;
   decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
-  decltype(&::fluid_synth_write_s16) fluid_synth_write_s16 = nullptr;
+  decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
   decltype(&::new_fluid_player) new_fluid_player = nullptr;
   decltype(&::delete_fluid_player) delete_fluid_player = nullptr;
   decltype(&::fluid_player_add_mem) fluid_player_add_mem = nullptr;

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "audio/Log.h"
 #include "audio/Output.h"
 #include "audio/Smf.h"
+#include "audio/SoundfontSubset.h"
 #include "audio/SynthSettings.h"
 
 namespace zelkor::audio {
@@ -43,10 +47,12 @@ struct Music {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
+  HalfRateUpsampler upsampler;
   QByteArray piece;
   MidiNotify notify;
   bool hooked = false;
   bool playing = false;  // a play is running and its end has not been reported yet
+  int length = 0;        // the play's length in ticks, once the player knows it
   std::thread loader;    // only the user-interface thread starts and joins it
 };
 
@@ -74,6 +80,7 @@ void ReleaseLocked() {
   }
   music.synth = nullptr;
   music.settings = nullptr;
+  music.upsampler.Reset();
   music.piece.clear();
   music.playing = false;
 }
@@ -84,9 +91,12 @@ bool PlayHasEndedLocked() {
   if (Lib().fluid_player_get_status(music.player) == FLUID_PLAYER_DONE) {
     return true;
   }
-  // The length is known once the first buffer has loaded the piece.
-  const int length = Lib().fluid_player_get_total_ticks(music.player);
-  return length > 0 && Lib().fluid_player_get_current_tick(music.player) >= length;
+  // The length is known once the first buffer has loaded the piece. The player counts it
+  // through every event of the piece each time it is asked, so it is asked until it knows.
+  if (music.length <= 0) {
+    music.length = Lib().fluid_player_get_total_ticks(music.player);
+  }
+  return music.length > 0 && Lib().fluid_player_get_current_tick(music.player) >= music.length;
 }
 
 void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
@@ -98,8 +108,7 @@ void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
       return;
     }
     const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
-    Lib().fluid_synth_write_s16(music.synth, frames, stream, 0, kOutputChannels, stream, 1,
-                                kOutputChannels);
+    RenderSynth(music.synth, music.upsampler, reinterpret_cast<int16_t*>(stream), frames);
     if (music.playing && PlayHasEndedLocked()) {
       music.playing = false;
       ended = true;
@@ -149,6 +158,7 @@ bool Cancelled() {
 bool StartPlayLocked() {
   DeletePlayerLocked();
   music.playing = false;
+  music.length = 0;
   Lib().fluid_synth_system_reset(music.synth);
   music.player = Lib().new_fluid_player(music.synth);
   if (music.player == nullptr) {
@@ -164,10 +174,71 @@ bool StartPlayLocked() {
   return true;
 }
 
+// The cut-down soundfonts the synthesizer's loader opens, by the names LoadSoundfont gives
+// them; any other name the loader opens as the file it is. An entry stays for the run, as the
+// synthesizer opens the file again whenever it loads an instrument's samples.
+std::mutex subsets_mutex;
+std::map<std::string, std::shared_ptr<const SoundfontSubset>> subsets;
+
+struct LoaderFile {
+  std::shared_ptr<const SoundfontSubset> subset;  // null: the file itself
+  QFile file;
+  int64_t pos = 0;  // in the subset
+};
+
+void* OpenForLoader(const char* name) {
+  auto f = std::make_unique<LoaderFile>();
+  {
+    std::lock_guard lock(subsets_mutex);
+    const auto found = subsets.find(name);
+    if (found != subsets.end()) f->subset = found->second;
+  }
+  f->file.setFileName(QString::fromStdString(f->subset ? f->subset->Path() : std::string(name)));
+  if (!f->file.open(QIODevice::ReadOnly)) return nullptr;
+  return f.release();
+}
+
+int ReadForLoader(void* buffer, fluid_long_long_t count, void* handle) {
+  auto* f = static_cast<LoaderFile*>(handle);
+  if (f->subset) {
+    if (!f->subset->Read(f->file, f->pos, static_cast<char*>(buffer), count)) return FLUID_FAILED;
+    f->pos += count;
+    return FLUID_OK;
+  }
+  return f->file.read(static_cast<char*>(buffer), count) == count ? FLUID_OK : FLUID_FAILED;
+}
+
+int SeekForLoader(void* handle, fluid_long_long_t offset, int origin) {
+  auto* f = static_cast<LoaderFile*>(handle);
+  const int64_t size = f->subset ? f->subset->Size() : f->file.size();
+  const int64_t now = f->subset ? f->pos : f->file.pos();
+  const int64_t to = origin == SEEK_SET   ? offset
+                     : origin == SEEK_CUR ? now + offset
+                                          : size + offset;
+  if (to < 0 || to > size) return FLUID_FAILED;
+  if (f->subset) {
+    f->pos = to;
+    return FLUID_OK;
+  }
+  return f->file.seek(to) ? FLUID_OK : FLUID_FAILED;
+}
+
+fluid_long_long_t TellForLoader(void* handle) {
+  auto* f = static_cast<LoaderFile*>(handle);
+  return f->subset ? f->pos : f->file.pos();
+}
+
+int CloseForLoader(void* handle) {
+  delete static_cast<LoaderFile*>(handle);
+  return FLUID_OK;
+}
+
 // The loading thread: builds the synthesizer with the first soundfont that loads, then hands
 // it to the music and starts the play asked for meanwhile. A soundfont whose header looked
 // right but whose body does not load leaves the music silent: plays then answer false.
-void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& before_load) {
+void LoadSynth(const std::vector<std::string>& soundfonts,
+               const std::optional<std::vector<PresetNumber>>& presets,
+               const MidiLoadHook& before_load) {
   if (before_load) {
     before_load();
   }
@@ -177,13 +248,14 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
   if (settings != nullptr) {
     ConfigureSynth(settings);
     synth = Lib().new_fluid_synth(settings);
+    if (synth != nullptr) UseSoundfontSubsets(settings, synth);
   }
   for (const std::string& path : soundfonts) {
     if (synth == nullptr || Cancelled()) {
       break;
     }
     if (Lib().fluid_is_soundfont(path.c_str()) &&
-        Lib().fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
+        LoadSoundfont(synth, path, presets) != FLUID_FAILED) {
       loaded = true;
       break;
     }
@@ -215,7 +287,7 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
 }  // namespace
 
 void ConfigureSynth(fluid_settings_t* settings) {
-  Lib().fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
+  Lib().fluid_settings_setnum(settings, "synth.sample-rate", kSynthRate);
   Lib().fluid_settings_setnum(settings, "synth.gain", kMusicGain);
   // Samples are read when an instrument is first chosen, so a large soundfont loads in a
   // fraction of the time and memory.
@@ -228,6 +300,49 @@ void ConfigureSynth(fluid_settings_t* settings) {
   // With 32 the quietest of those make room sooner, which leaves the spectrum as it was and
   // takes a third less time than the 256 the synthesizer allows by default.
   Lib().fluid_settings_setint(settings, "synth.polyphony", 32);
+}
+
+void UseSoundfontSubsets(fluid_settings_t* settings, fluid_synth_t* synth) {
+  fluid_sfloader_t* loader = Lib().new_fluid_defsfloader(settings);
+  if (loader != nullptr) {
+    Lib().fluid_sfloader_set_callbacks(loader, OpenForLoader, ReadForLoader, SeekForLoader,
+                                       TellForLoader, CloseForLoader);
+    Lib().fluid_synth_add_sfloader(synth, loader);
+  }
+}
+
+int LoadSoundfont(fluid_synth_t* synth, const std::string& path,
+                  const std::optional<std::vector<PresetNumber>>& presets) {
+  if (presets) {
+    if (auto subset = SoundfontSubset::Make(path, *presets)) {
+      // A name no file has, so that only the loader that knows it opens it.
+      const std::string name = path + "#presets";
+      {
+        std::lock_guard lock(subsets_mutex);
+        subsets[name] = std::move(subset);
+      }
+      const int id = Lib().fluid_synth_sfload(synth, name.c_str(), 1);
+      if (id != FLUID_FAILED) return id;
+    }
+  }
+  return Lib().fluid_synth_sfload(synth, path.c_str(), 1);
+}
+
+void RenderSynth(fluid_synth_t* synth, HalfRateUpsampler& upsampler, int16_t* out, int frames) {
+  // Rendered a chunk at a time into a buffer on the stack: the audio thread allocates nothing.
+  constexpr int kStep = kOutputChunkFrames;
+  float half[(kStep / 2 + 1) * kOutputChannels];
+  while (frames > 0) {
+    const int step = std::min(frames, kStep);
+    const int needed = upsampler.InputFramesFor(step);
+    if (needed > 0) {
+      Lib().fluid_synth_write_float(synth, needed, half, 0, kOutputChannels, half, 1,
+                                    kOutputChannels);
+    }
+    upsampler.Run(half, out, step);
+    out += static_cast<ptrdiff_t>(step) * kOutputChannels;
+    frames -= step;
+  }
 }
 
 bool MidiOpen(MidiNotify notify, const std::string& file) {
@@ -261,7 +376,8 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
     music.piece = std::move(piece);
     music.state = SynthState::Loading;
   }
-  music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
+  music.loader =
+      std::thread(LoadSynth, soundfonts, PresetsOfPiece(music.piece), std::move(before_load));
   Lib().Mix_HookMusic(RenderMusic, nullptr);
   music.hooked = true;
   return true;

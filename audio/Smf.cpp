@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 
 namespace zelkor::audio {
 namespace {
@@ -131,6 +132,59 @@ std::optional<TrackSummary> CheckTrack(Reader track) {
   }
 }
 
+// What a channel's events say about the presets it sounds with: the events in file order,
+// each with its tick and its track.
+struct ChannelEvent {
+  uint64_t tick = 0;
+  int track = 0;
+  int order = 0;
+  bool note = false;  // else a program change
+  int program = 0;
+};
+
+// Adds the channel events of one well-formed track; false when it selects a bank or sends a
+// system-exclusive message.
+bool ScanTrack(Reader track, int index, std::vector<ChannelEvent> (&channels)[16]) {
+  uint8_t running = 0;
+  uint64_t tick = 0;
+  int order = 0;
+  while (true) {
+    const auto delta = track.Quantity();
+    const auto first = track.Peek();
+    if (!delta || !first) return true;
+    tick += *delta;
+    uint8_t status = *first;
+    if (status & 0x80) {
+      track.Skip(1);
+    } else {
+      status = running;
+    }
+    if (status == 0xFF) {
+      const auto type = track.Bytes(1);
+      const auto length = track.Quantity();
+      if (!type || !length || !track.Skip(*length) || *type == 0x2F) return true;
+      continue;
+    }
+    if (status == 0xF0 || status == 0xF7) return false;
+    const int kind = status & 0xF0;
+    const int count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+    uint8_t values[2] = {0, 0};
+    for (int i = 0; i < count; ++i) {
+      const auto value = track.Bytes(1);
+      if (!value) return true;
+      values[i] = static_cast<uint8_t>(*value);
+    }
+    running = status;
+    std::vector<ChannelEvent>& events = channels[status & 0x0F];
+    if (kind == 0xB0 && (values[0] == 0 || values[0] == 32)) return false;
+    if (kind == 0x90 && values[1] != 0) {
+      events.push_back({tick, index, order++, true, 0});
+    } else if (kind == 0xC0) {
+      events.push_back({tick, index, order++, false, values[0]});
+    }
+  }
+}
+
 }  // namespace
 
 bool IsPlayableMidiFile(const QByteArray& data) {
@@ -173,6 +227,55 @@ bool IsPlayableMidiFile(const QByteArray& data) {
   }
   // A piece of no length would be restarted at every buffer of the output.
   return piece.has_notes && piece.ticks > 0;
+}
+
+std::optional<std::vector<PresetNumber>> PresetsOfPiece(const QByteArray& data) {
+  if (!IsPlayableMidiFile(data)) return std::nullopt;
+  Reader file(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+  file.Skip(4);
+  const auto header_length = file.Bytes(4);
+  file.Skip(*header_length);
+  std::vector<ChannelEvent> channels[16];
+  for (int index = 0; !file.AtEnd(); ++index) {
+    const auto type = file.Bytes(4);
+    const auto length = file.Bytes(4);
+    if (!type || !length) break;
+    if (*type == 0x4D54726B /* MTrk */ && !ScanTrack(file.Sub(*length), index, channels)) {
+      return std::nullopt;
+    }
+    file.Skip(*length);
+  }
+  constexpr int kPercussionChannel = 9;
+  constexpr int kPercussionBank = 128;
+  std::set<PresetNumber> presets;
+  for (int channel = 0; channel < 16; ++channel) {
+    const std::vector<ChannelEvent>& events = channels[channel];
+    const bool percussion = channel == kPercussionChannel;
+    const auto add = [&](int program) {
+      presets.insert({percussion ? kPercussionBank : 0, program});
+      presets.insert({percussion ? kPercussionBank : 0, percussion ? 0 : program});
+    };
+    const ChannelEvent* chosen = nullptr;  // the first program change
+    for (const ChannelEvent& e : events) {
+      if (!e.note && (chosen == nullptr || e.tick < chosen->tick)) chosen = &e;
+    }
+    bool notes = false;
+    for (const ChannelEvent& e : events) {
+      if (!e.note) continue;
+      notes = true;
+      // A note at the tick of the first program change but on another track may sound first:
+      // the player takes the tracks in turn.
+      const bool before =
+          chosen == nullptr || e.tick < chosen->tick ||
+          (e.tick == chosen->tick && (e.track != chosen->track || e.order < chosen->order));
+      if (before) add(0);
+    }
+    if (!notes) continue;
+    for (const ChannelEvent& e : events) {
+      if (!e.note) add(e.program);
+    }
+  }
+  return std::vector<PresetNumber>(presets.begin(), presets.end());
 }
 
 }  // namespace zelkor::audio

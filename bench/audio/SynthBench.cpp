@@ -1,9 +1,12 @@
 // The music's synthesizer, setting by setting: the game's piece rendered in full, as the game
-// renders it (blocks of the output's chunk size, 16-bit stereo), once with the game's settings
-// and once with each alternative. For each it prints the processor time per second of music, the
-// most voices sounding at once, the loudness (RMS, dB below full scale) and the level of each
-// octave band against the game's settings, so that a change that saves time can be heard
-// as the same or not.
+// renders it (blocks of the output's chunk size, 16-bit stereo at the output's rate), once with
+// the game's settings and once with each alternative. For each it prints the processor time per
+// second of music, the most voices sounding at once, the loudness (RMS, dB below full scale),
+// the share of the energy above 10 kHz, how far the samples are from the group's first row and
+// the level of each octave band against it, so that a change that saves time can be heard as the
+// same or not. Before the table, each in a process of its own: the music alone, playing in real
+// time through the game's audio code and SDL's dummy output (the floor of the game's music), and
+// the synthesizer's memory with the soundfont whole and cut down to the piece's presets.
 #include <fluidsynth.h>
 #include <time.h>
 
@@ -12,14 +15,21 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+
+#include "audio/Midi.h"
 #include "audio/Output.h"
+#include "audio/Smf.h"
 #include "audio/SynthSettings.h"
+#include "audio/Upsampler.h"
 
 namespace {
 
@@ -31,7 +41,19 @@ struct Variant {
   const char* Name;
   std::function<void(fluid_settings_t*)> Settings;
   std::function<void(fluid_synth_t*)> Synth;
+  bool Whole = false;  // the whole soundfont, not the one cut down to the piece's presets
 };
+
+// Loads the soundfont as the game does, cut down to the piece's presets, or whole.
+bool LoadSoundfont(fluid_settings_t* settings, fluid_synth_t* synth, const char* soundfont,
+                   const std::vector<char>& piece, bool whole) {
+  if (synth == nullptr) return false;
+  zelkor::audio::UseSoundfontSubsets(settings, synth);
+  const auto presets = whole ? std::nullopt
+                             : zelkor::audio::PresetsOfPiece(
+                                   QByteArray(piece.data(), static_cast<qsizetype>(piece.size())));
+  return zelkor::audio::LoadSoundfont(synth, soundfont, presets) != FLUID_FAILED;
+}
 
 struct Rendering {
   double CpuMsPerSecond = 0;
@@ -46,19 +68,38 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// One chunk of the output: through the game's own path when the synthesizer runs at its rate,
+// straight from the synthesizer, rounded the same way, when a variant runs it at the output's.
+void RenderChunk(fluid_synth_t* synth, double rate, zelkor::audio::HalfRateUpsampler& upsampler,
+                 std::vector<int16_t>& block) {
+  if (rate == zelkor::audio::kSynthRate) {
+    zelkor::audio::RenderSynth(synth, upsampler, block.data(), kOutputChunkFrames);
+    return;
+  }
+  std::vector<float> out(block.size());
+  fluid_synth_write_float(synth, kOutputChunkFrames, out.data(), 0, kOutputChannels, out.data(), 1,
+                          kOutputChannels);
+  for (size_t i = 0; i < out.size(); ++i) {
+    block[i] = zelkor::audio::SynthToPcm(out[i]);
+  }
+}
+
 bool Render(const Variant& variant, const std::vector<char>& piece, const char* soundfont,
             Rendering& out) {
   fluid_settings_t* settings = new_fluid_settings();
   zelkor::audio::ConfigureSynth(settings);
   if (variant.Settings) variant.Settings(settings);
+  double rate = 0;
+  fluid_settings_getnum(settings, "synth.sample-rate", &rate);
   fluid_synth_t* synth = new_fluid_synth(settings);
-  if (synth == nullptr || fluid_synth_sfload(synth, soundfont, 1) == FLUID_FAILED) {
+  if (!LoadSoundfont(settings, synth, soundfont, piece, variant.Whole)) {
     return false;
   }
   if (variant.Synth) variant.Synth(synth);
   fluid_player_t* player = new_fluid_player(synth);
   fluid_player_add_mem(player, piece.data(), piece.size());
   fluid_player_play(player);
+  zelkor::audio::HalfRateUpsampler upsampler;
   constexpr double kMostSeconds = 600;
   std::vector<int16_t> block(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
   double cpu = 0;
@@ -67,8 +108,7 @@ bool Render(const Variant& variant, const std::vector<char>& piece, const char* 
   int tail = 2 * kOutputRate;
   while (tail > 0 && frames < kMostSeconds * kOutputRate) {
     const double start = ThreadCpuSeconds();
-    fluid_synth_write_s16(synth, kOutputChunkFrames, block.data(), 0, kOutputChannels, block.data(),
-                          1, kOutputChannels);
+    RenderChunk(synth, rate, upsampler, block);
     cpu += ThreadCpuSeconds() - start;
     out.PeakVoices = std::max(out.PeakVoices, fluid_synth_get_active_voice_count(synth));
     out.Samples.insert(out.Samples.end(), block.begin(), block.end());
@@ -112,11 +152,19 @@ void Fft(std::vector<std::complex<double>>& a) {
 }
 
 // The level of each octave band from 31 Hz to 16 kHz, in dB, averaged over windows of the mono
-// mix.
+// mix, and the share of everything above 10 kHz in the whole, in dB: what a lower synthesizer
+// rate could lose.
 constexpr int kBands = 10;
-std::vector<double> OctaveBands(const std::vector<int16_t>& samples) {
+struct Spectrum {
+  std::vector<double> Bands;
+  double Above10kDb = 0;
+};
+
+Spectrum SpectrumOf(const std::vector<int16_t>& samples) {
   constexpr size_t kWindow = 8192;
   std::vector<double> energy(kBands, 1e-30);
+  double total = 1e-30;
+  double above = 1e-30;
   const size_t frames = samples.size() / kOutputChannels;
   for (size_t start = 0; start + kWindow <= frames; start += kWindow) {
     std::vector<std::complex<double>> a(kWindow);
@@ -129,56 +177,155 @@ std::vector<double> OctaveBands(const std::vector<int16_t>& samples) {
       const double hz = static_cast<double>(k) * kOutputRate / kWindow;
       const int band = static_cast<int>(std::floor(std::log2(hz / 22.0)));
       if (band >= 0 && band < kBands) energy[static_cast<size_t>(band)] += std::norm(a[k]);
+      total += std::norm(a[k]);
+      if (hz > 10000) above += std::norm(a[k]);
     }
   }
-  std::vector<double> db;
-  db.reserve(energy.size());
-  for (double e : energy) db.push_back(10 * std::log10(e));
-  return db;
+  Spectrum spectrum;
+  for (double e : energy) spectrum.Bands.push_back(10 * std::log10(e));
+  spectrum.Above10kDb = 10 * std::log10(above / total);
+  return spectrum;
 }
 
-double ResidentMB() {
+// How far a rendering is from the reference, sample by sample: the level of their difference
+// against the reference's own, in dB, at the delay (within 64 frames, found over the first ten
+// seconds) that brings them closest. Below some -30 dB a change is hard to hear at all.
+double DifferenceDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& other) {
+  const auto frames =
+      static_cast<std::ptrdiff_t>(std::min(reference.size(), other.size()) / kOutputChannels);
+  const auto energy = [&](std::ptrdiff_t lag, std::ptrdiff_t upto) {
+    double difference = 0;
+    for (std::ptrdiff_t i = 64; i + 64 < upto; ++i) {
+      for (std::ptrdiff_t c = 0; c < kOutputChannels; ++c) {
+        const double d = static_cast<double>(reference[static_cast<size_t>(2 * i + c)]) -
+                         other[static_cast<size_t>(2 * (i + lag) + c)];
+        difference += d * d;
+      }
+    }
+    return difference;
+  };
+  std::ptrdiff_t best = 0;
+  double least = -1;
+  const std::ptrdiff_t search = std::min<std::ptrdiff_t>(frames, std::ptrdiff_t{10} * kOutputRate);
+  for (std::ptrdiff_t lag = -64; lag <= 64; ++lag) {
+    const double e = energy(lag, search);
+    if (least < 0 || e < least) {
+      least = e;
+      best = lag;
+    }
+  }
+  double signal = 1e-30;
+  for (std::ptrdiff_t i = 64; i + 64 < frames; ++i) {
+    for (std::ptrdiff_t c = 0; c < kOutputChannels; ++c) {
+      const double r = reference[static_cast<size_t>(2 * i + c)];
+      signal += r * r;
+    }
+  }
+  return 10 * std::log10(std::max(energy(best, frames), 1e-30) / signal);
+}
+
+// A figure of this process's status in MB: "VmRSS:" resident now, "VmHWM:" at its peak.
+double StatusMB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   double kb = 0;
   while (status >> key) {
-    if (key == "VmRSS:" && status >> kb) return kb / 1024;
+    if (key == field && status >> kb) return kb / 1024;
     status.ignore(1 << 12, '\n');
   }
   return -1;
 }
+double ResidentMB() { return StatusMB("VmRSS:"); }
+double PeakMB() { return StatusMB("VmHWM:"); }
 
 // What the synthesizer itself holds in memory with the game's settings and this soundfont,
-// measured in this program, which loads nothing else: before, once the soundfont is loaded,
-// and after ten seconds of the piece, when its instruments' samples are in.
-void SynthMemory(const std::vector<char>& piece, const char* soundfont) {
+// whole or cut down to the piece's presets, measured in a process of its own (this program run
+// again), which loads nothing else: before, once the soundfont is loaded, and after ten seconds
+// of the piece, when its instruments' samples are in, and the peak.
+int SynthMemory(const char* soundfont, bool whole) {
+  std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
+  const std::vector<char> piece{std::istreambuf_iterator<char>(file), {}};
+  for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+    fluid_set_log_function(level, nullptr, nullptr);
+  }
   const double before = ResidentMB();
   fluid_settings_t* settings = new_fluid_settings();
   zelkor::audio::ConfigureSynth(settings);
   fluid_synth_t* synth = new_fluid_synth(settings);
-  if (synth == nullptr || fluid_synth_sfload(synth, soundfont, 1) == FLUID_FAILED) return;
+  if (!LoadSoundfont(settings, synth, soundfont, piece, whole)) return 1;
   const double loaded = ResidentMB();
   fluid_player_t* player = new_fluid_player(synth);
   fluid_player_add_mem(player, piece.data(), piece.size());
   fluid_player_play(player);
+  zelkor::audio::HalfRateUpsampler upsampler;
   std::vector<int16_t> block(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
   for (int frames = 0; frames < 10 * kOutputRate; frames += kOutputChunkFrames) {
-    fluid_synth_write_s16(synth, kOutputChunkFrames, block.data(), 0, kOutputChannels, block.data(),
-                          1, kOutputChannels);
+    zelkor::audio::RenderSynth(synth, upsampler, block.data(), kOutputChunkFrames);
   }
   const double playing = ResidentMB();
   std::printf(
-      "synthesizer memory: %+.1f MB resident once the soundfont is loaded, %+.1f MB "
-      "after 10 s of the piece\n",
-      loaded - before, playing - before);
+      "synthesizer memory, %-36s %+5.1f MB resident once loaded, %+5.1f MB after 10 s of "
+      "the piece, peak %+5.1f MB\n",
+      whole ? "the whole soundfont:" : "the soundfont cut to the piece's presets:", loaded - before,
+      playing - before, PeakMB() - before);
   delete_fluid_player(player);
   delete_fluid_synth(synth);
   delete_fluid_settings(settings);
+  return 0;
+}
+
+// The private (unshared) part of this process's memory in MB: Private_Clean + Private_Dirty.
+double PrivateMB() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  std::string key;
+  double kb = 0;
+  double sum = 0;
+  while (rollup >> key) {
+    if ((key == "Private_Clean:" || key == "Private_Dirty:") && rollup >> kb) sum += kb;
+    rollup.ignore(1 << 12, '\n');
+  }
+  return sum / 1024;
+}
+
+// The floor of the game's music: the program's own audio code alone, in a process of its own
+// (this program run again) that loads nothing else, playing the piece in real time through
+// SDL's dummy output as the start-up benchmark's game does. What the game costs beyond this
+// while its music plays is the game's.
+int PlayAlone(double seconds) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const double before_peak = PeakMB();
+  const double before_private = PrivateMB();
+  if (!zelkor::audio::MidiOpen(nullptr, ZELKOR_MUSIC_FILE) || !zelkor::audio::MidiPlay()) {
+    std::printf("the music alone: could not play\n");
+    return 1;
+  }
+  // Past the soundfont's load, then measured.
+  timespec settle{1, 0};
+  nanosleep(&settle, nullptr);
+  timespec cpu0{};
+  timespec cpu1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  timespec wait{static_cast<time_t>(seconds), 0};
+  nanosleep(&wait, nullptr);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+  const double used = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) +
+                      static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;
+  std::printf(
+      "the music alone (libraries, output, synthesizer, the piece in real time): %.2f %% of one "
+      "core, peak %+.1f MB, private %+.1f MB over a bare process\n",
+      100 * used / seconds, PeakMB() - before_peak, PrivateMB() - before_private);
+  zelkor::audio::MidiClose();
+  zelkor::audio::CloseAudioOutput();
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--play-alone") return PlayAlone(20);
+  if (argc == 4 && std::string(argv[1]) == "--memory") {
+    return SynthMemory(argv[3], std::string(argv[2]) == "whole");
+  }
   const char* soundfont = argc > 1 ? argv[1] : "/usr/share/sounds/sf2/default-GM.sf2";
   std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
   const std::vector<char> piece{std::istreambuf_iterator<char>(file), {}};
@@ -186,47 +333,106 @@ int main(int argc, char** argv) {
     fluid_set_log_function(level, nullptr, nullptr);
   }
   // The synthesizer's own defaults, which the game used before it chose its settings, and each
-  // setting changed from them alone; then the game's settings.
+  // setting changed from them alone, all at the output's rate.
   const auto defaults = [](fluid_settings_t* s) {
+    fluid_settings_setnum(s, "synth.sample-rate", kOutputRate);
     fluid_settings_setint(s, "synth.reverb.active", 1);
     fluid_settings_setint(s, "synth.chorus.active", 1);
     fluid_settings_setint(s, "synth.polyphony", 256);
   };
-  const auto with = [defaults](const char* name, int value) {
-    return [defaults, name, value](fluid_settings_t* s) {
-      defaults(s);
+  const auto with = [](const std::function<void(fluid_settings_t*)>& base, const char* name,
+                       int value) {
+    return [base, name, value](fluid_settings_t* s) {
+      if (base) base(s);
       fluid_settings_setint(s, name, value);
     };
   };
   const auto interpolation = [](int method) {
     return [method](fluid_synth_t* s) { fluid_synth_set_interp_method(s, -1, method); };
   };
-  const std::vector<Variant> variants = {
-      {"the synthesizer's defaults", defaults, interpolation(FLUID_INTERP_4THORDER)},
-      {"  reverb off", with("synth.reverb.active", 0), interpolation(FLUID_INTERP_4THORDER)},
-      {"  chorus off", with("synth.chorus.active", 0), interpolation(FLUID_INTERP_4THORDER)},
-      {"  polyphony 32", with("synth.polyphony", 32), interpolation(FLUID_INTERP_4THORDER)},
-      {"  polyphony 24", with("synth.polyphony", 24), interpolation(FLUID_INTERP_4THORDER)},
-      {"  linear interpolation", defaults, interpolation(FLUID_INTERP_LINEAR)},
-      {"the game's settings", {}, {}},
+  const auto fourth = interpolation(FLUID_INTERP_4THORDER);
+  // Then the game's settings, first as they were at the output's rate, and each change from
+  // them alone.
+  const std::function<void(fluid_settings_t*)> game;
+  const auto full_rate = [](fluid_settings_t* s) {
+    fluid_settings_setnum(s, "synth.sample-rate", kOutputRate);
+  };
+  struct Group {
+    const char* Title;
+    std::vector<Variant> Variants;  // the first is the reference of the others
+  };
+  const std::vector<Group> groups = {
+      {"from the synthesizer's defaults, at 44.1 kHz",
+       {
+           {"the synthesizer's defaults", defaults, fourth},
+           {"  reverb off", with(defaults, "synth.reverb.active", 0), fourth},
+           {"  chorus off", with(defaults, "synth.chorus.active", 0), fourth},
+           {"  polyphony 32", with(defaults, "synth.polyphony", 32), fourth},
+           {"  polyphony 24", with(defaults, "synth.polyphony", 24), fourth},
+           {"  linear interpolation", defaults, interpolation(FLUID_INTERP_LINEAR)},
+       }},
+      {"the synthesizer's rate: the output's, or half of it and doubled",
+       {
+           {"the game's settings at 44.1 kHz", full_rate, {}},
+           {"the game's settings", game, {}},
+       }},
+      {"from the game's settings",
+       {
+           {"the game's settings", game, {}},
+           {"  the whole soundfont", game, {}, true},
+           {"  chorus off", with(game, "synth.chorus.active", 0), {}},
+           {"  polyphony 24", with(game, "synth.polyphony", 24), {}},
+           {"  polyphony 16", with(game, "synth.polyphony", 16), {}},
+           {"  linear interpolation", game, interpolation(FLUID_INTERP_LINEAR)},
+           {"  7th-order interpolation", game, interpolation(FLUID_INTERP_7THORDER)},
+       }},
   };
   std::printf("soundfont %s, piece %s (%zu bytes)\n", soundfont, ZELKOR_MUSIC_FILE, piece.size());
-  SynthMemory(piece, soundfont);
-  std::printf("%-32s %9s %7s %8s  %s\n", "settings", "ms/s", "voices", "RMS dB",
-              "octave bands 31 Hz..16 kHz, dB against the first row");
-  std::vector<double> reference;
-  for (const Variant& variant : variants) {
-    Rendering r;
-    if (!Render(variant, piece, soundfont, r)) {
-      std::printf("%-32s could not load the soundfont\n", variant.Name);
-      return 1;
+  std::fflush(stdout);
+  if (std::system((std::string("'") + argv[0] + "' --play-alone").c_str()) != 0) {
+    std::printf("the music alone: could not be measured\n");
+  }
+  for (const char* how : {"whole", "cut"}) {
+    std::fflush(stdout);
+    const std::string command =
+        std::string("'") + argv[0] + "' --memory " + how + " '" + soundfont + "'";
+    if (std::system(command.c_str()) != 0)
+      std::printf("synthesizer memory: could not be measured\n");
+  }
+  for (const Group& group : groups) {
+    std::printf("\n%s\n%-32s %6s %6s %6s %6s %6s  %s\n", group.Title, "settings", "ms/s", "voices",
+                "RMS dB", ">10kHz", "diff", "octave bands 31 Hz..16 kHz, dB against the first row");
+    Rendering reference;
+    Spectrum reference_spectrum;
+    for (const Variant& variant : group.Variants) {
+      Rendering r;
+      if (!Render(variant, piece, soundfont, r)) {
+        std::printf("%-32s could not load the soundfont\n", variant.Name);
+        return 1;
+      }
+      const Spectrum spectrum = SpectrumOf(r.Samples);
+      const bool first = reference.Samples.empty();
+      if (first) {
+        reference = r;
+        reference_spectrum = spectrum;
+      }
+      std::printf("%-32s %6.2f %6d %6.2f %6.1f ", variant.Name, r.CpuMsPerSecond, r.PeakVoices,
+                  RmsDb(r.Samples), spectrum.Above10kDb);
+      if (first) {
+        std::printf("%6s ", "");
+      } else {
+        if (r.Samples == reference.Samples) {
+          std::printf("%6s ", "same");
+        } else {
+          std::printf("%6.1f ", DifferenceDb(reference.Samples, r.Samples));
+        }
+      }
+      for (int b = 0; b < kBands; ++b) {
+        std::printf(" %+5.1f", spectrum.Bands[static_cast<size_t>(b)] -
+                                   reference_spectrum.Bands[static_cast<size_t>(b)]);
+      }
+      std::printf("\n");
     }
-    const std::vector<double> bands = OctaveBands(r.Samples);
-    if (reference.empty()) reference = bands;
-    std::printf("%-32s %9.2f %7d %8.2f ", variant.Name, r.CpuMsPerSecond, r.PeakVoices,
-                RmsDb(r.Samples));
-    for (int b = 0; b < kBands; ++b) std::printf(" %+5.1f", bands[b] - reference[b]);
-    std::printf("\n");
   }
   return 0;
 }
