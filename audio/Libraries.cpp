@@ -5,10 +5,6 @@
 
 #include <dlfcn.h>
 
-#include <QFile>
-
-#include <future>
-#include <mutex>
 
 namespace zelkor::audio {
 namespace {
@@ -82,34 +78,12 @@ const AudioLibraries* Load() {
   return all ? &libraries : nullptr;
 }
 
-std::once_flag started;
-std::shared_future<const AudioLibraries*> loaded;
-// Opens the output once the libraries are in; waited for at exit, when the future goes.
-std::mutex opening;
-std::future<bool> opened;
-
-void StartLoading() {
-  std::call_once(started, [] { loaded = std::async(std::launch::async, &Load).share(); });
-}
-
 }  // namespace
 
-void PreloadLibraries(const std::string& music_file) {
-  StartLoading();
-  if (!QFile::exists(QString::fromStdString(music_file))) return;
-  // Opening the output takes milliseconds with a sound server to connect to; the music opens
-  // it on the user-interface thread, and then finds it open or waits only for what is left.
-  std::lock_guard lock(opening);
-  opened = std::async(std::launch::async, &OpenAudioOutput);
-}
-
 const AudioLibraries* Libraries() {
-  // Asked for from the user-interface, sound and audio threads; the first one waits for the
-  // loading, and the answer never changes.
-  static const AudioLibraries* const libraries = [] {
-    StartLoading();
-    return loaded.get();
-  }();
+  // Asked for from the user-interface, sound and audio threads; the first one loads them, any
+  // other waits for it, and the answer never changes.
+  static const AudioLibraries* const libraries = Load();
   return libraries;
 }
 

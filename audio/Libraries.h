@@ -9,8 +9,9 @@ namespace zelkor::audio {
 // The functions the program calls in the audio output and synthesizer libraries. They are
 // loaded at run time rather than linked: together with what they bring along they are about
 // seventy libraries, whose loading would otherwise come before the program's first line and
-// hold up the first frame. PreloadLibraries (Output.h) starts the loading on a helper thread at
-// the very start; the first use waits for it only if it has not finished.
+// hold up the first frame. Their first user is the music, which the program opens once the first
+// frame is on screen: the loading holds the dynamic loader's lock throughout, which the toolkit
+// needs while it brings the first frame up.
 struct AudioLibraries {
   decltype(&::SDL_GetError) SDL_GetError = nullptr;
   decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
@@ -49,8 +50,8 @@ struct AudioLibraries {
   decltype(&::fluid_player_get_current_tick) fluid_player_get_current_tick = nullptr;
 };
 
-// The loaded functions, waiting for the loading if it is still under way (and starting it if
-// nothing has); nullptr when a library or one of its functions is missing, and then the game
+// The loaded functions, loaded by the first call (a call from another thread meanwhile waits for
+// it); nullptr when a library or one of its functions is missing, and then the game
 // runs silently.
 const AudioLibraries* Libraries();
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <string>
-
-#include "engine/Files.h"
-
 namespace zelkor::audio {
 
 // The program's one audio output: shot sounds and music are mixed into it. The format is
@@ -15,13 +11,6 @@ constexpr int kOutputChunkFrames = 1024;
 
 // Shot sounds share this one mixer channel, so that a new shot cuts off the one before.
 constexpr int kShotChannel = 0;
-
-// Starts loading the audio libraries on a helper thread (once; later calls find them loading or
-// loaded) and, when the music file is there, opening the output on another once they are in,
-// as OpenAudioOutput does when asked: the music opens it while the main window is made, and
-// then finds it open. Without the music the output waits for the first shot, so that a game
-// without music runs no audio thread before then. The program calls it first of all.
-void PreloadLibraries(const std::string& music_file = kMusicFileName);
 
 // Opens the output the first time it is asked for, from whichever thread asks first; later
 // calls answer what the first one found. True when the output is open.

@@ -191,19 +191,6 @@ QByteArray ShortPiece() {
   return MidiFile(Track().NoteOn(0, 72).NoteOff(kTicksPerSecond / 4, 72).End(kTicksPerSecond / 20));
 }
 
-TEST_F(DiskOutput, PreloadOpensTheOutputByItselfWhenThereIsMusic) {
-  // Without the music file nothing opens the output before the first shot: in a third of a
-  // second, nothing is written.
-  PreloadLibraries(dir_ + "-missing.mid");
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(FramesWritten(), 0U);
-  // With it, the program's first call opens the output on a helper thread, and it starts
-  // writing without a sound or the music asking for it.
-  PreloadLibraries(WriteFile(".mid", ShortPiece()));
-  EXPECT_TRUE(WaitUntil([&] { return FramesWritten() > size_t{kOutputChunkFrames}; }));
-  EXPECT_TRUE(OpenAudioOutput());
-}
-
 TEST_F(DiskOutput, MusicEndsIsRestartedByTheNoticeAndSoundsAgain) {
   std::counting_semaphore<16> notices(0);
   MidiDevice device([&] { notices.release(); });
