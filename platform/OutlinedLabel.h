@@ -10,7 +10,7 @@ namespace zelkor {
 // The brush-script face of the labels: "BrushType" when the system has it, else the script
 // face that the set-up installs, else a plain sans-serif.
 QFont BrushFont(int pixelHeight);
-// The stand-in for "MS Sans Serif".
+// The plain sans-serif face of the windows' text and tables: Liberation Sans, else DejaVu Sans.
 QFont SansSerifFont(int pixelHeight, bool bold = false);
 
 // Text with every character outlined, on a transparent background, drawn from the top of the
