@@ -260,9 +260,11 @@ struct HighHalves<16> : VectorsOf<16> {
 };
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
 // Only ever inlined into the function built for AVX2, so the 32-byte value the instruction gives
-// never crosses a call, whose conventions the compiler warns would differ without AVX.
+// never crosses a call, whose conventions GCC warns would differ without AVX. Clang checks a
+// builtin against the function it is written in, before inlining, so a build with it takes the
+// products in 32-bit lanes: exact, though slower.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 template <>
