@@ -8,6 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+// Declares the processor's builtins for every instruction set, AVX2's among them.
+#include <immintrin.h>
+#endif
+
 namespace zelkor::render {
 namespace {
 
@@ -29,10 +34,11 @@ int PixelBytesOf(QImage::Format format) {
   }
 }
 
-// p / 255 for every p that (s - d) * a can reach in magnitude, by adds and shifts that never
-// leave 16 bits, so vectors of any width work it out lane by lane; the compiler checks it for
-// every such p.
-constexpr unsigned DivideBy255(unsigned p) { return (p + 1 + (p >> 8)) >> 8; }
+// p / 255 for every p that (s - d) * a can reach in magnitude: the high half of the 32-bit
+// product p * 0x8081, shifted right by 7 more. The high half of a 16-bit lane's product is one
+// instruction on x86 at every vector width; the compiler checks the quotient for every such p.
+constexpr uint16_t kReciprocal255 = 0x8081;
+constexpr unsigned DivideBy255(unsigned p) { return ((p * kReciprocal255) >> 16) >> 7; }
 
 constexpr bool DivideBy255HoldsUpTo(unsigned limit) {
   for (unsigned p = 0; p <= limit; ++p) {
@@ -41,7 +47,6 @@ constexpr bool DivideBy255HoldsUpTo(unsigned limit) {
   return true;
 }
 static_assert(DivideBy255HoldsUpTo(255u * 255u));
-static_assert(255u * 255u + 1 + 255u * 255u / 256 <= 0xFFFFu);
 
 // One chunk of a plan: the chunk of colour bytes that starts at byte Column of mask row Row
 // within the rectangle, and at byte Level of the level table. Keep counts the chunk's first bytes
@@ -223,6 +228,54 @@ alignas(64) constexpr uint8_t kKeepMasks[64] = {
     255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
     255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 
+// The generic vectors of kChunk bytes the blend works in. A vector size that depends on a
+// template argument holds on a typedef only, not on a using.
+template <int kChunk>
+struct VectorsOf {
+  typedef uint8_t Bytes __attribute__((vector_size(kChunk)));   // NOLINT(modernize-use-using)
+  typedef uint16_t Words __attribute__((vector_size(kChunk)));  // NOLINT(modernize-use-using)
+  typedef int16_t Shorts __attribute__((vector_size(kChunk)));  // NOLINT(modernize-use-using)
+};
+
+// The one step of the blend the generic vectors cannot say: every 16-bit lane x replaced by the
+// high half of the 32-bit product x * by. On x86 it is the processor's own instruction for each
+// width; elsewhere the products are taken in 32-bit lanes. Only references cross the boundary,
+// so no vector is passed as an argument of a width the caller may not have.
+template <int kChunk>
+struct HighHalves : VectorsOf<kChunk> {
+  using typename VectorsOf<kChunk>::Words;
+  typedef uint32_t Wide __attribute__((vector_size(2 * kChunk)));  // NOLINT(modernize-use-using)
+  [[gnu::always_inline]] static void OfProducts(Words& x, const Words& by) {
+    x = __builtin_convertvector(
+        (__builtin_convertvector(x, Wide) * __builtin_convertvector(by, Wide)) >> 16, Words);
+  }
+};
+
+#if defined(__SSE2__)
+template <>
+struct HighHalves<16> : VectorsOf<16> {
+  [[gnu::always_inline]] static void OfProducts(Words& x, const Words& by) {
+    x = (Words)__builtin_ia32_pmulhuw128((Shorts)x, (Shorts)by);
+  }
+};
+#endif
+
+// Only ever inlined into the function built for AVX2, so the 32-byte value the instruction gives
+// never crosses a call, whose conventions GCC warns would differ without AVX. Clang checks a
+// builtin against the function it is written in, before inlining, so a build with it takes the
+// products in 32-bit lanes: exact, though slower.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <>
+struct HighHalves<32> : VectorsOf<32> {
+  [[gnu::always_inline]] static void OfProducts(Words& x, const Words& by) {
+    x = (Words)__builtin_ia32_pmulhuw256((Shorts)x, (Shorts)by);
+  }
+};
+#pragma GCC diagnostic pop
+#endif
+
 // The rule on kChunk colour bytes at once, in the processor's vectors of that width; with kKeep,
 // the bytes where keep is all ones are written back as they were. It works on the magnitude
 // |s - d| and gives the quotient the sign of s - d afterwards, which truncates it toward zero.
@@ -233,23 +286,28 @@ alignas(64) constexpr uint8_t kKeepMasks[64] = {
 template <int kChunk, bool kKeep>
 [[gnu::always_inline]] inline void BlendChunk(uint8_t* dst, const uint8_t* src,
                                               const uint8_t* level, const uint8_t* keep) {
-  // A vector size that depends on a template argument holds on a typedef only, not on a using.
-  typedef uint8_t Bytes __attribute__((vector_size(kChunk)));   // NOLINT(modernize-use-using)
-  typedef uint16_t Words __attribute__((vector_size(kChunk)));  // NOLINT(modernize-use-using)
+  using Bytes = typename VectorsOf<kChunk>::Bytes;
+  using Words = typename VectorsOf<kChunk>::Words;
   Bytes d;
   Bytes s;
   Bytes a;
   std::memcpy(&d, dst, kChunk);
   std::memcpy(&s, src, kChunk);
   std::memcpy(&a, level, kChunk);
-  // Casts between vectors of one size keep the bits. Where s - d is below zero, (x ^ -1) - (-1)
-  // is -x, which gives the magnitude and then the quotient's sign.
-  const Bytes falling = (Bytes)(s <= d);
-  const Words magnitude = (Words)(((s - d) ^ falling) - falling);
+  // Casts between vectors of one size keep the bits. The magnitude is the larger byte less the
+  // smaller; where s - d is below zero, (q ^ -1) - (-1) gives the quotient's sign, -q.
+  const Bytes lower = s < d ? s : d;
+  const Bytes falling = (Bytes)(lower == s);
+  const Words magnitude = (Words)((s < d ? d : s) - lower);
   const Words levels = (Words)a;
-  const Words even = (magnitude & 0xFF) * (levels & 0xFF);
-  const Words odd = (magnitude >> 8) * (levels >> 8);
-  const Words quotients = ((even + 1 + (even >> 8)) >> 8) | (((odd + 1 + (odd >> 8)) >> 8) << 8);
+  Words even = (magnitude & 0xFF) * (levels & 0xFF);
+  Words odd = (magnitude >> 8) * (levels >> 8);
+  const Words reciprocal = Words{} + kReciprocal255;
+  HighHalves<kChunk>::OfProducts(even, reciprocal);
+  HighHalves<kChunk>::OfProducts(odd, reciprocal);
+  // Each lane now holds its quotient times 128, plus less than 128, below 2^15: shifted down for
+  // the even byte, and doubled with the low byte cleared for the odd one, back in the high byte.
+  const Words quotients = (even >> 7) | ((odd + odd) & 0xFF00);
   const Bytes q = (Bytes)quotients;
   Bytes blended = d + ((q ^ falling) - falling);
   if constexpr (kKeep) {
