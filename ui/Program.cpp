@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
   // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
   // music's loading, and the first text of the other windows waits only for what is left.
   std::thread fontDatabase;
-  // The windows' pictures and the icon's are decoded side by side while the main window is
+  // The main window's pictures and the icon's are decoded side by side while the main window is
   // made. Not before the application object stands: building it rewrites the plugin paths that
   // decoding reads, and a decoder reading them meanwhile crashes.
   std::future<zelkor::ui::MainPictures> pictures = std::async(std::launch::async, [] {
@@ -265,9 +265,6 @@ int main(int argc, char** argv) {
     Mark("main window's pictures decoded");
     return loaded;
   });
-  std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
-  std::future<QImage> howToPlayPicture =
-      std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
   std::future<QList<QImage>> iconPictures =
       std::async(std::launch::async, &zelkor::assets::MainIconPictures);
   fonts.join();
@@ -307,6 +304,11 @@ int main(int argc, char** argv) {
   // first user, loads them here.
   AfterFirstFrame rest(*frmMain, [&] {
     Mark("after the first frame: start");
+    // The other windows' pictures are not in the first frame: they decode while the music
+    // loads, and share the processor with nothing the first frame waits for.
+    std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
+    std::future<QImage> howToPlayPicture =
+        std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
     fontDatabase = std::thread([] {
       QFontDatabase::families();
       Mark("font database filled");
