@@ -341,6 +341,9 @@ int main(int argc, char** argv) {
   // The icon, decoded meanwhile, before the window is first shown, so the taskbar never shows
   // the window without it. Set once the window's system handle exists, the icon is converted
   // for the window system once; set before, it would be converted again as the handle is made.
+  // Centred first, so that the window system's window is made where it opens, and moving it
+  // costs no reconfiguration and no frame query on the display server.
+  frmMain->PlaceOnScreen();
   frmMain->winId();
   TApplication::setWindowIcon(zelkor::assets::MainIcon(iconPictures.get()));
   Mark("icon made");
