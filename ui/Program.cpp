@@ -13,7 +13,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLoggingCategory>
-#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -230,16 +229,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Reading the font configuration is the slowest step before the first frame; it needs
-  // neither the display nor the toolkit, so it runs while the toolkit connects and loads its
-  // plugins.
-  // The first thread to use Qt's thread data becomes Qt's main thread: this one, before the
-  // helper starts.
-  QThread::currentThread();
-  std::thread fonts([] {
-    FcInit();
-    Mark("font configuration read");
-  });
   std::optional<DisplayCheck> displayCheck;
   if (UsesX11()) displayCheck.emplace();
   Mark("application object: start");
@@ -267,8 +256,12 @@ int main(int argc, char** argv) {
   });
   std::future<QList<QImage>> iconPictures =
       std::async(std::launch::async, &zelkor::assets::MainIconPictures);
-  fonts.join();
-  Mark("font configuration joined");
+  // Reading the font configuration is the slowest step before the first frame; it needs
+  // neither the display nor the toolkit, and the main window's captions need it. It runs here,
+  // while the pictures decode: beside the toolkit's connecting and loading its plugins it was
+  // measured to hold that up by more than it took.
+  FcInit();
+  Mark("font configuration read");
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
