@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 
 namespace zelkor {
 
@@ -173,6 +174,14 @@ bool TElSpeedButton::event(QEvent* event) {
 }
 
 void TElSpeedButton::RecheckPointer() {
+  // A window that is still on its way to the screen (its buttons are shown just before it)
+  // lies under no pointer: that needs no question to the window system, which costs a round
+  // trip to the display server for each button.
+  const QWindow* handle = window()->windowHandle();
+  if (handle == nullptr || !handle->isVisible()) {
+    SetHover(false);
+    return;
+  }
   const QPoint global = QCursor::pos();
   SetHover(QApplication::widgetAt(global) == this && OnFace(mapFromGlobal(global)));
 }

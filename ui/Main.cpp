@@ -77,15 +77,18 @@ void TfrmMain::FormCreate() {
   playfield_.ApplyOutline();
 }
 
+void TfrmMain::PlaceOnScreen() {
+  if (placed_) return;
+  placed_ = true;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->geometry().center() - rect().center());
+  }
+}
+
 void TfrmMain::setVisible(bool visible) {
   // Centred on the screen the first time it is shown, and placed before it is mapped, so it
   // never flashes elsewhere.
-  if (visible && !placed_) {
-    placed_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      move(screen->geometry().center() - rect().center());
-    }
-  }
+  if (visible) PlaceOnScreen();
   QWidget::setVisible(visible);
 }
 

@@ -57,16 +57,16 @@ MainPlayfield::MainPlayfield(QWidget& window, const MainPictures& pictures)
   crossCursor_ = zelkor::assets::LoadCursor(QStringLiteral("CROSS"));
 
   QWidget* const w = &window_;
-  const QImage sea = pictures_.Layout(QStringLiteral("imgForm"));
+  // The window's paints and the cells, which copy their background from the sea many times a
+  // second, take it in the layout the screen takes as a plain copy; converted once, and not at
+  // all when it comes so.
+  sea_ = pictures_.Layout(QStringLiteral("imgForm")).convertToFormat(QImage::Format_RGB32);
   // Creation order is stacking order: each control is drawn over, and takes the mouse before,
   // the ones made before it.
   imgForm = Place<TfcImageForm>(w, "imgForm", 0, 0, 640, 480);
-  imgForm->SetPicture(sea);
+  imgForm->SetPicture(sea_);
   imgForm->SetTransparentColor(QColor(252, 4, 4));
   imgForm->SetRegionData(zelkor::assets::LayoutData(kForm, QStringLiteral("RegionData")));
-  // The cells copy their background from the sea many times a second; convert it once, into
-  // the layout the screen takes as a plain copy.
-  sea_ = sea.convertToFormat(QImage::Format_RGB32);
 
   btnMusic = PlaceButton("btnMusic");
   btnClose = PlaceButton("btnClose");

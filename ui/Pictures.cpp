@@ -16,10 +16,12 @@ namespace zelkor::ui {
 MainPictures MainPictures::Load() {
   MainPictures pictures;
   // The sea is the largest picture by far, and the first the window needs: it decodes on a
-  // thread of its own beside the many small ones.
+  // thread of its own beside the many small ones, into the layout the screen takes as a plain
+  // copy. Stored with a palette, it would be converted again at every paint of the window.
   const QString sea = QStringLiteral("imgForm");
-  std::future<QImage> seaPicture =
-      std::async(std::launch::async, [&sea] { return assets::LayoutPicture(kForm, sea); });
+  std::future<QImage> seaPicture = std::async(std::launch::async, [&sea] {
+    return assets::LayoutPicture(kForm, sea).convertToFormat(QImage::Format_RGB32);
+  });
   QStringList layout{QStringLiteral("imgTitle"), QStringLiteral("imgTime"),
                      QStringLiteral("imgScore")};
   for (const char* list : {"LEDImageList", "ScoreImageList", "imlButtons"}) {

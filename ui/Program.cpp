@@ -13,7 +13,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLoggingCategory>
-#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -230,16 +229,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Reading the font configuration is the slowest step before the first frame; it needs
-  // neither the display nor the toolkit, so it runs while the toolkit connects and loads its
-  // plugins.
-  // The first thread to use Qt's thread data becomes Qt's main thread: this one, before the
-  // helper starts.
-  QThread::currentThread();
-  std::thread fonts([] {
-    FcInit();
-    Mark("font configuration read");
-  });
   std::optional<DisplayCheck> displayCheck;
   if (UsesX11()) displayCheck.emplace();
   Mark("application object: start");
@@ -257,7 +246,7 @@ int main(int argc, char** argv) {
   // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
   // music's loading, and the first text of the other windows waits only for what is left.
   std::thread fontDatabase;
-  // The windows' pictures and the icon's are decoded side by side while the main window is
+  // The main window's pictures and the icon's are decoded side by side while the main window is
   // made. Not before the application object stands: building it rewrites the plugin paths that
   // decoding reads, and a decoder reading them meanwhile crashes.
   std::future<zelkor::ui::MainPictures> pictures = std::async(std::launch::async, [] {
@@ -265,13 +254,14 @@ int main(int argc, char** argv) {
     Mark("main window's pictures decoded");
     return loaded;
   });
-  std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
-  std::future<QImage> howToPlayPicture =
-      std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
   std::future<QList<QImage>> iconPictures =
       std::async(std::launch::async, &zelkor::assets::MainIconPictures);
-  fonts.join();
-  Mark("font configuration joined");
+  // Reading the font configuration is the slowest step before the first frame; it needs
+  // neither the display nor the toolkit, and the main window's captions need it. It runs here,
+  // while the pictures decode: beside the toolkit's connecting and loading its plugins it was
+  // measured to hold that up by more than it took.
+  FcInit();
+  Mark("font configuration read");
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
@@ -307,6 +297,11 @@ int main(int argc, char** argv) {
   // first user, loads them here.
   AfterFirstFrame rest(*frmMain, [&] {
     Mark("after the first frame: start");
+    // The other windows' pictures are not in the first frame: they decode while the music
+    // loads, and share the processor with nothing the first frame waits for.
+    std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
+    std::future<QImage> howToPlayPicture =
+        std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
     fontDatabase = std::thread([] {
       QFontDatabase::families();
       Mark("font database filled");
@@ -339,6 +334,9 @@ int main(int argc, char** argv) {
   // The icon, decoded meanwhile, before the window is first shown, so the taskbar never shows
   // the window without it. Set once the window's system handle exists, the icon is converted
   // for the window system once; set before, it would be converted again as the handle is made.
+  // Centred first, so that the window system's window is made where it opens, and moving it
+  // costs no reconfiguration and no frame query on the display server.
+  frmMain->PlaceOnScreen();
   frmMain->winId();
   TApplication::setWindowIcon(zelkor::assets::MainIcon(iconPictures.get()));
   Mark("icon made");

@@ -92,6 +92,24 @@ TEST(SpeedButton, LooksForThePointerAgainWhenAModalWindowCloses) {
   EXPECT_EQ(w.button->CurrentLook(), TElSpeedButton::Look::MouseIn);
 }
 
+// A button shown in a window already on screen looks where the pointer is, on its face or off.
+TEST(SpeedButton, LooksForThePointerWhenShownInAWindowOnScreen) {
+  Window w;
+  struct Case {
+    QPoint pos;
+    TElSpeedButton::Look look;
+  };
+  const Case cases[] = {{{37, 25}, TElSpeedButton::Look::MouseIn},
+                        {{2, 2}, TElSpeedButton::Look::Normal},
+                        {{-20, 25}, TElSpeedButton::Look::Normal}};
+  for (const Case& c : cases) {
+    w.button->hide();
+    QCursor::setPos(w.button->mapToGlobal(c.pos));
+    w.button->show();
+    EXPECT_EQ(w.button->CurrentLook(), c.look) << c.pos.x() << "," << c.pos.y();
+  }
+}
+
 TEST(SpeedButton, DrawsTheCurrentIconCentredWithoutItsKeyColourAndAnEdgeOnlyWhenActive) {
   Window w;
   test::MouseDriver mouse(&w.top);
