@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <span>
+#include <vector>
 
 namespace zelkor {
 
@@ -42,6 +44,28 @@ class TImage : public QWidget {
   int tag_ = 0;
   bool autoSize_ = false;
   bool leftDown_ = false;
+};
+
+// Puts the pictures of picture controls on screen at once: drawn straight into their window's
+// picture and handed to the screen in one pass, without a paint event for each. Done only where
+// that shows exactly what their own paint would: the controls are children of one exposed
+// window at a pixel ratio of 1, each visible, unmasked, without an effect or a visible child,
+// covered whole by an opaque picture, lying inside the window's outline and under no visible
+// sibling stacked above it. Pending repaints of other controls stay pending: nothing visible
+// lies over these controls, so none of them covers what is drawn here.
+class PicturePass {
+ public:
+  // False, with nothing drawn, when any of `controls` does not qualify: the caller then
+  // repaints them the usual way.
+  bool Show(std::span<TImage* const> controls);
+
+ private:
+  // The screen area of the last places shown and whether they lay inside the outline they were
+  // checked against, worked out again only when the places or the outline change.
+  std::vector<QRect> places_;
+  QRegion outline_;
+  QRegion region_;
+  bool insideOutline_ = false;
 };
 
 }  // namespace zelkor

@@ -1,6 +1,7 @@
 #include "ui/MainPlayfield.h"
 
 #include <QWidget>
+#include <span>
 
 #include "assets/Resources.h"
 #include "platform/Cursors.h"
@@ -199,16 +200,18 @@ MainPlayfield::GatheredRepaints::~GatheredRepaints() {
 
 void MainPlayfield::FlushCells() {
   if (pendingCells_.none()) return;
-  // All but the last are marked, and the last one's repaint paints every marked cell and hands
-  // the window's picture to the screen once.
-  int last = -1;
-  for (int i = 0; i < zelkor::kCellCount; ++i) {
-    if (!pendingCells_.test(static_cast<size_t>(i))) continue;
-    if (last >= 0) cells_[static_cast<size_t>(last)]->update();
-    last = i;
+  std::array<TImage*, zelkor::kCellCount> cells{};
+  size_t count = 0;
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    if (pendingCells_.test(i)) cells[count++] = cells_[i];
   }
   pendingCells_.reset();
-  cells_[static_cast<size_t>(last)]->Repaint();
+  // Straight to the screen where that shows what the cells' own paint would, all in one pass.
+  if (cellPass_.Show(std::span<TImage* const>(cells.data(), count))) return;
+  // Otherwise all but the last are marked, and the last one's repaint paints every marked cell
+  // and hands the window's picture to the screen once.
+  for (size_t i = 0; i + 1 < count; ++i) cells[i]->update();
+  cells[count - 1]->Repaint();
 }
 
 void MainPlayfield::RestoreCell(int cell) {

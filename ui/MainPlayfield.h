@@ -8,6 +8,7 @@
 
 #include "engine/Hooks.h"
 #include "engine/Playfield.h"
+#include "platform/Picture.h"
 #include "render/Cells.h"
 #include "ui/Pictures.h"
 
@@ -17,7 +18,6 @@ namespace zelkor {
 class TElSpeedButton;
 class TfcImageForm;
 class TfcLabel;
-class TImage;
 }  // namespace zelkor
 
 namespace zelkor::ui {
@@ -113,6 +113,8 @@ class MainPlayfield {
   // the tick ends, or before anything else is shown during it.
   bool gatherRepaints_ = false;
   std::bitset<zelkor::kCellCount> pendingCells_;
+  // Puts the gathered cells on screen in one pass where that shows what their repaint would.
+  zelkor::PicturePass cellPass_;
 
   // Sea picture in the cells' 32-bit layout, the source of every cell's background.
   QImage sea_;

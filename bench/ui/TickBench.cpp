@@ -9,13 +9,18 @@
 //   BarePaint   the toolkit's part alone: nine 50 x 50 pictures repainted and put on screen in
 //               one pass by a bare window of plain widgets; "shaped" is a window made as the
 //               main window is (translucent, masked to its outline, the sea below the cells),
-//               the floor under the whole tick
+//               the floor under a tick that repaints its cells as widgets
+//   BareStore   the same shaped window, its nine pictures drawn straight into the window's
+//               picture and handed to the screen in one pass, as the tick does when the cells
+//               lie open: the floor under the whole tick
 //
 // Goal: the whole tick at most twice the nine blends. The summary sets the figures side by side,
-// with what the tick costs above the toolkit's floor; nothing here fails on a missed goal.
+// with both floors and what the tick costs above the one it stands on; nothing here fails on a
+// missed goal.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -52,6 +57,7 @@ class NoShots : public zelkor::audio::ShotPlayer {
 double wholeTickNs = 0;
 double nineBlendsNs = 0;
 double floorNs = 0;
+double storeFloorNs = 0;
 
 void WholeTick(benchmark::State& state) {
   QTemporaryDir files;
@@ -140,40 +146,79 @@ class Sea : public QWidget {
 // its outline, the sea picture below the nine squares at the cells' places.
 enum class Window { Plain, Shaped };
 
-void BarePaint(benchmark::State& state, QImage::Format format, Window kind) {
-  QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
-  window.setFixedSize(640, 480);
-  if (kind == Window::Shaped) {
-    const QRegion outline =
-        zelkor::TfcImageForm::RegionFromData(
-            zelkor::assets::LayoutData(QStringLiteral("TFRMMAIN"), QStringLiteral("RegionData")))
-            .value_or(QRegion(window.rect()));
-    auto* sea = new Sea(
-        &window,
-        zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm")),
-        outline);
-    sea->setGeometry(window.rect());
-    window.setAttribute(Qt::WA_TranslucentBackground);
-    window.setMask(outline);
-  }
-  QImage picture(50, 50, format);
-  picture.fill(QColor(20, 90, 160));
-  std::vector<Square*> squares;
-  for (int i = 0; i < zelkor::kCellCount; ++i) {
-    squares.push_back(new Square(&window, picture));
+// The bare window, its nine squares showing `picture` at the cells' places (shaped) or in a row
+// (plain), shown and exposed.
+struct BareWindow {
+  BareWindow(const QImage& picture, Window kind)
+      : window(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    window.setFixedSize(640, 480);
     if (kind == Window::Shaped) {
-      squares.back()->setGeometry(zelkor::kCellPlaces[i].Left, zelkor::kCellPlaces[i].Top, 50, 50);
-    } else {
-      squares.back()->setGeometry(24 + 60 * i, 184 + 10 * (i % 3), 50, 50);
+      const QRegion outline =
+          zelkor::TfcImageForm::RegionFromData(
+              zelkor::assets::LayoutData(QStringLiteral("TFRMMAIN"), QStringLiteral("RegionData")))
+              .value_or(QRegion(window.rect()));
+      auto* sea = new Sea(
+          &window,
+          zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm")),
+          outline);
+      sea->setGeometry(window.rect());
+      window.setAttribute(Qt::WA_TranslucentBackground);
+      window.setMask(outline);
+    }
+    for (int i = 0; i < zelkor::kCellCount; ++i) {
+      squares.push_back(new Square(&window, picture));
+      if (kind == Window::Shaped) {
+        squares.back()->setGeometry(zelkor::kCellPlaces[i].Left, zelkor::kCellPlaces[i].Top, 50,
+                                    50);
+      } else {
+        squares.back()->setGeometry(24 + 60 * i, 184 + 10 * (i % 3), 50, 50);
+      }
+    }
+    window.show();
+    for (int i = 0; i < 1000 && !Exposed(); ++i) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
   }
-  window.show();
-  for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
+  bool Exposed() const { return window.windowHandle() && window.windowHandle()->isExposed(); }
+
+  QWidget window;
+  std::vector<Square*> squares;
+};
+
+QImage Filled(QImage::Format format) {
+  QImage picture(50, 50, format);
+  picture.fill(QColor(20, 90, 160));
+  return picture;
+}
+
+void BarePaint(benchmark::State& state, QImage::Format format, Window kind) {
+  BareWindow bare(Filled(format), kind);
   for (auto _ : state) {
-    for (size_t i = 0; i + 1 < squares.size(); ++i) squares[i]->update();
-    squares.back()->repaint();
+    for (size_t i = 0; i + 1 < bare.squares.size(); ++i) bare.squares[i]->update();
+    bare.squares.back()->repaint();
+  }
+}
+
+// The nine pictures drawn into the window's picture by one painter and handed to the screen in
+// one pass; the region of their places is made once, as the tick keeps it between ticks.
+void BareStore(benchmark::State& state) {
+  const QImage picture = Filled(QImage::Format_RGB32);
+  BareWindow bare(picture, Window::Shaped);
+  if (!bare.Exposed()) {
+    state.SkipWithError("the window was not exposed");
+    return;
+  }
+  QRegion places;
+  for (const Square* square : bare.squares) places += square->geometry();
+  QBackingStore* store = bare.window.backingStore();
+  for (auto _ : state) {
+    store->beginPaint(places);
+    {
+      QPainter painter(store->paintDevice());
+      for (const Square* square : bare.squares) painter.drawImage(square->pos(), picture);
+    }
+    store->endPaint();
+    store->flush(places, bare.window.windowHandle());
   }
 }
 
@@ -187,6 +232,7 @@ class Collect : public benchmark::ConsoleReporter {
       if (run.run_name.function_name == "WholeTick") wholeTickNs = ns;
       if (run.run_name.function_name == "NineBlends") nineBlendsNs = ns;
       if (run.run_name.function_name == "BarePaint/32-bit/shaped") floorNs = ns;
+      if (run.run_name.function_name == "BareStore/32-bit/shaped") storeFloorNs = ns;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -209,6 +255,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BarePaint/32-bit/shaped", BarePaint, QImage::Format_RGB32,
                                Window::Shaped)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BareStore/32-bit/shaped", BareStore)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   Collect reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -218,10 +265,17 @@ int main(int argc, char** argv) {
         "\nmedians: whole ship tick %.1f us, nine blends alone %.1f us, ratio %.2f (goal <= 2)\n",
         wholeTickNs / 1e3, nineBlendsNs / 1e3, wholeTickNs / nineBlendsNs);
   }
-  if (wholeTickNs > 0 && floorNs > 0) {
+  // The tick draws its cells straight into the window's picture when they lie open, so that is
+  // the floor it stands on; the widget repaints' floor is what it stood on before.
+  if (floorNs > 0) {
+    std::printf("toolkit floor of nine widget repaints (shaped window, 32-bit) %.1f us\n",
+                floorNs / 1e3);
+  }
+  if (wholeTickNs > 0 && storeFloorNs > 0) {
     std::printf(
-        "toolkit floor (shaped window, nine 32-bit repaints) %.1f us, the tick above it %.1f us\n",
-        floorNs / 1e3, (wholeTickNs - floorNs) / 1e3);
+        "toolkit floor of nine pictures straight to the window's picture (shaped window, 32-bit) "
+        "%.1f us, the tick above it %.1f us\n",
+        storeFloorNs / 1e3, (wholeTickNs - storeFloorNs) / 1e3);
   }
   return 0;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBackingStore>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -138,6 +141,7 @@ class MainWindow : public ::testing::Test {
       highScores = new TfrmHighScores(window.get());
       howToPlay = new zelkor::TfrmHowToPlay(window.get());
     }
+    if (!showWindow) return;
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -162,6 +166,32 @@ class MainWindow : public ::testing::Test {
     QWidget* control = Control(name);
     ASSERT_NE(control, nullptr) << name;
     ClickAt(control->geometry().center(), button);
+  }
+
+  // What the window's picture holds: what the screen has been given of it.
+  QImage OnScreen() const {
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  // Paints the cells' places in the window's picture over in a colour no picture has, so that
+  // what is drawn there next stands out from what was there.
+  void ScribbleOverCells() const {
+    QBackingStore* store = window->backingStore();
+    QRegion cells;
+    for (int i = 0; i < 9; ++i) cells += window->Playfield().Cell(i)->geometry();
+    store->beginPaint(cells);
+    {
+      QPainter painter(store->paintDevice());
+      for (const QRect& place : cells) painter.fillRect(place, Qt::magenta);
+    }
+    store->endPaint();
+  }
+  // Whether the screen shows cell `i`'s picture at its place.
+  bool CellOnScreen(const QImage& shown, int i) const {
+    const TImage* cell = window->Playfield().Cell(i);
+    return SamePixels(shown.copy(cell->geometry()), cell->Picture());
   }
 
   QString ScoreFilePath() const { return files.filePath(QStringLiteral("zelkor.ini")); }
@@ -196,6 +226,7 @@ class MainWindow : public ::testing::Test {
 
   QTemporaryDir files;
   bool withOtherWindows = true;
+  bool showWindow = true;
   zelkor::VirtualTime clock;
   std::unique_ptr<TfrmMain> window;
   zelkor::TfrmAbout* about = nullptr;
@@ -798,31 +829,92 @@ class CellPaints : public QObject {
   std::array<int, 9> counts_{};
 };
 
-TEST_F(MainWindow, EveryShipTickHasPaintedAllNineCellsWhenItReturns) {
+TEST_F(MainWindow, EveryShipTickHasAllNineCellsOnScreenWhenItReturns) {
   window->Commands().NewClick();
-  CellPaints paints(*window);
-  const std::array<int, 9> once{1, 1, 1, 1, 1, 1, 1, 1, 1};
-  for (int tick = 0; tick < 12; ++tick) {
+  const QImage sea = Control<TfcImageForm>("imgForm")->Picture();
+  int shipsShown = 0;
+  for (int tick = 0; tick < 40; ++tick) {
     SCOPED_TRACE(tick);
-    paints.Reset();
+    ScribbleOverCells();
     window->Controller().tmrBoatTimer();
-    EXPECT_EQ(paints.Counts(), once);
-    // Nothing is left over for later.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(paints.Counts(), once);
+    const QImage shown = OnScreen();
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_TRUE(CellOnScreen(shown, i)) << i;
+      const TImage* cell = window->Playfield().Cell(i);
+      if (!SamePixels(cell->Picture(), sea.copy(cell->geometry()))) ++shipsShown;
+    }
   }
+  // Ships rose meanwhile: the cells were not only sea.
+  EXPECT_GT(shipsShown, 0);
   // Outside a tick a repaint is at once, cell by cell.
-  paints.Reset();
+  CellPaints paints(*window);
   window->Controller().RepaintCell(3);
   EXPECT_EQ(paints.Counts(), (std::array<int, 9>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(window->Playfield().Cell(-1), nullptr);
   EXPECT_EQ(window->Playfield().Cell(9), nullptr);
 }
 
+// A cell that cannot be drawn straight to the screen is repainted the usual way within the tick,
+// around what lies over it.
+TEST_F(MainWindow, HiddenOrCoveredCellsAreRepaintedAroundWhatLiesOverThem) {
+  window->Commands().NewClick();
+  // Cell 5 hidden: its place is not drawn by the tick.
+  window->Playfield().Cell(4)->hide();
+  // A yellow control over the right half of cell 3.
+  const QRect cell2 = window->Playfield().Cell(2)->geometry();
+  auto* over = new QWidget(window.get());
+  over->setGeometry(cell2.adjusted(25, 0, 0, 0));
+  over->setAutoFillBackground(true);
+  QPalette yellow = over->palette();
+  yellow.setColor(QPalette::Window, Qt::yellow);
+  over->setPalette(yellow);
+  over->show();
+  QCoreApplication::processEvents();
+  for (int tick = 0; tick < 20; ++tick) {
+    SCOPED_TRACE(tick);
+    ScribbleOverCells();
+    window->Controller().tmrBoatTimer();
+    const QImage shown = OnScreen();
+    for (int i : {0, 1, 3, 5, 6, 7, 8}) EXPECT_TRUE(CellOnScreen(shown, i)) << i;
+    const TImage* cell = window->Playfield().Cell(2);
+    EXPECT_TRUE(
+        SamePixels(shown.copy(cell2.adjusted(0, 0, -25, 0)), cell->Picture().copy(0, 0, 25, 50)));
+    // What lies over it, and the hidden cell's place, are left as they were: the tick draws
+    // nothing there.
+    const auto untouched = [&shown](const QRect& area) {
+      QImage scribbled(area.size(), QImage::Format_RGB32);
+      scribbled.fill(Qt::magenta);
+      return SamePixels(shown.copy(area), scribbled);
+    };
+    EXPECT_TRUE(untouched(cell2.adjusted(25, 0, 0, 0)));
+    EXPECT_TRUE(untouched(window->Playfield().Cell(4)->geometry()));
+  }
+}
+
+TEST_F(MainWindow, TicksBeforeTheWindowIsExposedShowOnceItIs) {
+  window.reset();
+  showWindow = false;
+  Open();
+  window->Commands().NewClick();
+  for (int tick = 0; tick < 20; ++tick) window->Controller().tmrBoatTimer();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QCoreApplication::processEvents();
+  QImage shown = OnScreen();
+  for (int i = 0; i < 9; ++i) EXPECT_TRUE(CellOnScreen(shown, i)) << i;
+  // Hidden again meanwhile, and shown again.
+  window->hide();
+  for (int tick = 0; tick < 20; ++tick) window->Controller().tmrBoatTimer();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QCoreApplication::processEvents();
+  shown = OnScreen();
+  for (int i = 0; i < 9; ++i) EXPECT_TRUE(CellOnScreen(shown, i)) << i;
+}
+
 TEST_F(MainWindow, TheLastTicksEmptyCellsAreOnScreenBeforeTheNamePrompt) {
-  CellPaints paints(*window);
-  std::array<int, 9> atPrompt{};
-  whileAsked = [&] { atPrompt = paints.Counts(); };
+  QImage atPrompt;
+  whileAsked = [&] { atPrompt = OnScreen(); };
   window->Commands().NewClick();
   for (int tick = 0; tick < 400 && State().Score < 3; ++tick) {
     clock.RunNextTick();
@@ -830,11 +922,16 @@ TEST_F(MainWindow, TheLastTicksEmptyCellsAreOnScreenBeforeTheNamePrompt) {
   }
   ASSERT_GE(State().Score, 3);
   while (State().Playing) {
-    paints.Reset();
+    ScribbleOverCells();
     ASSERT_TRUE(clock.RunNextTick());
   }
   ASSERT_EQ(namesAsked, 1);
-  for (int count : atPrompt) EXPECT_GE(count, 1);
+  const QImage sea = Control<TfcImageForm>("imgForm")->Picture();
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_TRUE(SamePixels(atPrompt.copy(window->Playfield().Cell(i)->geometry()),
+                           sea.copy(window->Playfield().Cell(i)->geometry())))
+        << i;
+  }
 }
 
 TEST_F(MainWindow, AGameWithoutAHitAsksForNoName) {
