@@ -11,15 +11,18 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -319,10 +322,86 @@ int PlayAlone(double seconds) {
   return 0;
 }
 
+// The game's piece played once through the game's audio code into SDL's disk output, written
+// to `path` as raw 16-bit stereo frames at the output's rate, faster than real time.
+int PlayToDisk(const char* path) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path, 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  std::binary_semaphore ended(0);
+  if (!zelkor::audio::MidiOpen([&] { ended.release(); }, ZELKOR_MUSIC_FILE) ||
+      !zelkor::audio::MidiPlay()) {
+    std::printf("the piece to disk: could not play\n");
+    return 1;
+  }
+  const bool done = ended.try_acquire_for(std::chrono::minutes(5));
+  zelkor::audio::MidiClose();
+  zelkor::audio::CloseAudioOutput();
+  return done ? 0 : 1;
+}
+
+std::vector<int16_t> ReadRaw(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t) / 2 * 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  return samples;
+}
+
+// Two recordings of the output set side by side from their first sound on: loudness, octave
+// bands, the difference of their samples and where they first differ.
+int CompareRecordings(const char* before_path, const char* after_path) {
+  std::vector<std::vector<int16_t>> recordings;
+  for (const char* path : {before_path, after_path}) {
+    std::vector<int16_t> samples = ReadRaw(path);
+    // From the first whole frame with a sound in it.
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 2; });
+    const auto from = (first - samples.begin()) / kOutputChannels * kOutputChannels;
+    samples.erase(samples.begin(), samples.begin() + from);
+    recordings.push_back(std::move(samples));
+  }
+  const size_t common = std::min(recordings[0].size(), recordings[1].size());
+  size_t first_difference = common;
+  for (size_t i = 0; i < common; ++i) {
+    if (recordings[0][i] != recordings[1][i]) {
+      first_difference = i;
+      break;
+    }
+  }
+  const Spectrum a = SpectrumOf(recordings[0]);
+  const Spectrum b = SpectrumOf(recordings[1]);
+  std::printf(
+      "before: %.3f s from its first sound to the end notice, RMS %.2f dB; after: %.3f s, RMS %.2f "
+      "dB\n",
+      static_cast<double>(recordings[0].size()) / kOutputChannels / kOutputRate,
+      RmsDb(recordings[0]),
+      static_cast<double>(recordings[1].size()) / kOutputChannels / kOutputRate,
+      RmsDb(recordings[1]));
+  std::printf("octave bands 31 Hz..16 kHz, after against before, dB:");
+  for (int band = 0; band < kBands; ++band) {
+    std::printf(" %+5.2f", b.Bands[static_cast<size_t>(band)] - a.Bands[static_cast<size_t>(band)]);
+  }
+  std::printf("\n");
+  if (first_difference == common) {
+    std::printf("the samples are the same over the %.1f s both hold\n",
+                static_cast<double>(common) / kOutputChannels / kOutputRate);
+  } else {
+    std::printf("the samples first differ %.3f s in; their difference is %.1f dB under the sound\n",
+                static_cast<double>(first_difference) / kOutputChannels / kOutputRate,
+                DifferenceDb(recordings[0], recordings[1]));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--play-alone") return PlayAlone(20);
+  if (argc == 3 && std::string(argv[1]) == "--to-disk") return PlayToDisk(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--compare") {
+    return CompareRecordings(argv[2], argv[3]);
+  }
   if (argc == 4 && std::string(argv[1]) == "--memory") {
     return SynthMemory(argv[3], std::string(argv[2]) == "whole");
   }
