@@ -322,6 +322,35 @@ int PlayAlone(double seconds) {
   return 0;
 }
 
+// The upsampler alone: processor time per second of music to bring a stereo tone from the
+// synthesizer's rate to the output's, a buffer of the output at a time as the game does; the
+// least of five runs of ten seconds each.
+double UpsamplerMsPerSecond() {
+  constexpr int kSeconds = 10;
+  std::vector<float> in(static_cast<size_t>(zelkor::audio::kSynthRate) * kSeconds *
+                        kOutputChannels);
+  for (size_t i = 0; i < in.size(); ++i) {
+    const size_t frame_index = i / kOutputChannels;
+    const auto frame = static_cast<double>(frame_index);
+    in[i] =
+        static_cast<float>(0.3 * std::sin(2 * M_PI * 440.0 * frame / zelkor::audio::kSynthRate));
+  }
+  std::vector<int16_t> out(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
+  double least = -1;
+  for (int run = 0; run < 5; ++run) {
+    zelkor::audio::HalfRateUpsampler upsampler;
+    const double start = ThreadCpuSeconds();
+    size_t used = 0;
+    while ((used + kOutputChunkFrames / 2) * kOutputChannels <= in.size()) {
+      upsampler.Run(in.data() + used * kOutputChannels, out.data(), kOutputChunkFrames);
+      used += kOutputChunkFrames / 2;
+    }
+    const double ms = (ThreadCpuSeconds() - start) * 1e3 / kSeconds;
+    if (least < 0 || ms < least) least = ms;
+  }
+  return least;
+}
+
 // The game's piece played once through the game's audio code into SDL's disk output, written
 // to `path` as raw 16-bit stereo frames at the output's rate, faster than real time.
 int PlayToDisk(const char* path) {
@@ -467,6 +496,8 @@ int main(int argc, char** argv) {
        }},
   };
   std::printf("soundfont %s, piece %s (%zu bytes)\n", soundfont, ZELKOR_MUSIC_FILE, piece.size());
+  std::printf("the upsampler alone, %d to %d Hz: %.3f ms per second of music\n",
+              zelkor::audio::kSynthRate, kOutputRate, UpsamplerMsPerSecond());
   std::fflush(stdout);
   if (std::system((std::string("'") + argv[0] + "' --play-alone").c_str()) != 0) {
     std::printf("the music alone: could not be measured\n");
