@@ -4,9 +4,12 @@
 // second of music, the most voices sounding at once, the loudness (RMS, dB below full scale),
 // the share of the energy above 10 kHz, how far the samples are from the group's first row and
 // the level of each octave band against it, so that a change that saves time can be heard as the
-// same or not. Before the table, each in a process of its own: the music alone, playing in real
-// time through the game's audio code and SDL's dummy output (the floor of the game's music), and
-// the synthesizer's memory with the soundfont whole and cut down to the piece's presets.
+// same or not. Before the table: the upsampler alone, and each in a process of its own: the music
+// alone, playing in real time through the game's audio code and SDL's dummy output (the floor of
+// the game's music), the output alone without a synthesizer (the audio libraries' fixed cost),
+// and the synthesizer's memory with the soundfont whole and cut down to the piece's presets.
+// With --to-disk FILE it writes the piece as the game plays it through SDL's disk output, and
+// with --compare BEFORE AFTER it sets two such recordings side by side.
 #include <fluidsynth.h>
 #include <time.h>
 
@@ -290,33 +293,41 @@ double PrivateMB() {
   return sum / 1024;
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The floor of the game's music: the program's own audio code alone, in a process of its own
 // (this program run again) that loads nothing else, playing the piece in real time through
 // SDL's dummy output as the start-up benchmark's game does. What the game costs beyond this
-// while its music plays is the game's.
-int PlayAlone(double seconds) {
+// while its music plays is the game's. With `music` false, the libraries' fixed cost: the same
+// libraries loaded and the same output open and running, with no synthesizer behind it.
+int PlayAlone(double seconds, bool music) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const double before_peak = PeakMB();
   const double before_private = PrivateMB();
-  if (!zelkor::audio::MidiOpen(nullptr, ZELKOR_MUSIC_FILE) || !zelkor::audio::MidiPlay()) {
-    std::printf("the music alone: could not play\n");
+  if (music) {
+    if (!zelkor::audio::MidiOpen(nullptr, ZELKOR_MUSIC_FILE) || !zelkor::audio::MidiPlay()) {
+      std::printf("the music alone: could not play\n");
+      return 1;
+    }
+  } else if (!zelkor::audio::OpenAudioOutput()) {
+    std::printf("the output alone: could not open\n");
     return 1;
   }
   // Past the soundfont's load, then measured.
   timespec settle{1, 0};
   nanosleep(&settle, nullptr);
-  timespec cpu0{};
-  timespec cpu1{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  const double cpu0 = ProcessCpuSeconds();
   timespec wait{static_cast<time_t>(seconds), 0};
   nanosleep(&wait, nullptr);
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
-  const double used = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) +
-                      static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;
-  std::printf(
-      "the music alone (libraries, output, synthesizer, the piece in real time): %.2f %% of one "
-      "core, peak %+.1f MB, private %+.1f MB over a bare process\n",
-      100 * used / seconds, PeakMB() - before_peak, PrivateMB() - before_private);
+  const double used = ProcessCpuSeconds() - cpu0;
+  std::printf("%s: %.2f %% of one core, peak %+.1f MB, private %+.1f MB over a bare process\n",
+              music ? "the music alone (libraries, output, synthesizer, the piece in real time)"
+                    : "the output alone (the libraries loaded, the output running, no synthesizer)",
+              100 * used / seconds, PeakMB() - before_peak, PrivateMB() - before_private);
   zelkor::audio::MidiClose();
   zelkor::audio::CloseAudioOutput();
   return 0;
@@ -426,7 +437,8 @@ int CompareRecordings(const char* before_path, const char* after_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--play-alone") return PlayAlone(20);
+  if (argc == 2 && std::string(argv[1]) == "--play-alone") return PlayAlone(20, true);
+  if (argc == 2 && std::string(argv[1]) == "--output-alone") return PlayAlone(20, false);
   if (argc == 3 && std::string(argv[1]) == "--to-disk") return PlayToDisk(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "--compare") {
     return CompareRecordings(argv[2], argv[3]);
@@ -499,8 +511,11 @@ int main(int argc, char** argv) {
   std::printf("the upsampler alone, %d to %d Hz: %.3f ms per second of music\n",
               zelkor::audio::kSynthRate, kOutputRate, UpsamplerMsPerSecond());
   std::fflush(stdout);
-  if (std::system((std::string("'") + argv[0] + "' --play-alone").c_str()) != 0) {
-    std::printf("the music alone: could not be measured\n");
+  for (const char* what : {"--play-alone", "--output-alone"}) {
+    std::fflush(stdout);
+    if (std::system((std::string("'") + argv[0] + "' " + what).c_str()) != 0) {
+      std::printf("%s: could not be measured\n", what);
+    }
   }
   for (const char* how : {"whole", "cut"}) {
     std::fflush(stdout);
