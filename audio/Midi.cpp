@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "audio/Libraries.h"
 #include "audio/Log.h"
@@ -32,6 +33,8 @@ constexpr double kMusicGain = 2.6;
 // A music file is a few kilobytes; anything past this is not one, and reading it would hold
 // up the start.
 constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;
+// How much music is rendered ahead of the output at a time.
+constexpr int kAheadFrames = 4 * kOutputChunkFrames;
 
 // Where the synthesizer is: its soundfont loads on a thread of its own, so that opening the
 // music does not hold up the first frame.
@@ -51,9 +54,18 @@ struct Music {
   QByteArray piece;
   MidiNotify notify;
   bool hooked = false;
-  bool playing = false;  // a play is running and its end has not been reported yet
+  bool playing = false;  // a play is running and its end has not been rendered yet
   int length = 0;        // the play's length in ticks, once the player knows it
-  std::thread loader;    // only the user-interface thread starts and joins it
+  // The music rendered ahead of the output, several of its buffers in one go: the synthesizer
+  // then runs its voices through one block after another while their state and samples are in
+  // the processor's caches, rather than one block each time the audio thread wakes from its
+  // sleep with everything else the program ran in between. A stop or a play drops what was
+  // rendered ahead, so that it is heard at once.
+  std::vector<int16_t> ahead;  // kAheadFrames interleaved frames, made at open
+  int ahead_read = 0;          // frames of it handed to the output
+  int ahead_filled = 0;        // frames of it rendered
+  int ahead_end = -1;          // where in it the play's end is, once rendered; -1 before
+  std::thread loader;          // only the user-interface thread starts and joins it
 };
 
 Music music;
@@ -70,6 +82,12 @@ void DeletePlayerLocked() {
   }
 }
 
+void DropAheadLocked() {
+  music.ahead_read = 0;
+  music.ahead_filled = 0;
+  music.ahead_end = -1;
+}
+
 void ReleaseLocked() {
   DeletePlayerLocked();
   if (music.synth != nullptr) {
@@ -83,6 +101,7 @@ void ReleaseLocked() {
   music.upsampler.Reset();
   music.piece.clear();
   music.playing = false;
+  DropAheadLocked();
 }
 
 // The piece has ended once its last event has played. The renderer itself reports the end
@@ -99,6 +118,22 @@ bool PlayHasEndedLocked() {
   return music.length > 0 && Lib().fluid_player_get_current_tick(music.player) >= music.length;
 }
 
+// Renders the next kAheadFrames, a buffer's worth at a time as the output takes them, and marks
+// the buffer after which the play's last event has played.
+void FillAheadLocked() {
+  DropAheadLocked();
+  while (music.ahead_filled < kAheadFrames) {
+    RenderSynth(music.synth, music.upsampler,
+                music.ahead.data() + static_cast<ptrdiff_t>(music.ahead_filled) * kOutputChannels,
+                kOutputChunkFrames);
+    music.ahead_filled += kOutputChunkFrames;
+    if (music.playing && PlayHasEndedLocked()) {
+      music.playing = false;
+      music.ahead_end = music.ahead_filled;
+    }
+  }
+}
+
 void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
   bool ended = false;
   {
@@ -107,11 +142,22 @@ void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
       std::memset(stream, 0, static_cast<size_t>(length));
       return;
     }
-    const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
-    RenderSynth(music.synth, music.upsampler, reinterpret_cast<int16_t*>(stream), frames);
-    if (music.playing && PlayHasEndedLocked()) {
-      music.playing = false;
-      ended = true;
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
+    while (frames > 0) {
+      if (music.ahead_read == music.ahead_filled) FillAheadLocked();
+      const int step = std::min(frames, music.ahead_filled - music.ahead_read);
+      std::memcpy(out,
+                  music.ahead.data() + static_cast<ptrdiff_t>(music.ahead_read) * kOutputChannels,
+                  static_cast<size_t>(step) * kOutputChannels * sizeof(int16_t));
+      out += static_cast<ptrdiff_t>(step) * kOutputChannels;
+      frames -= step;
+      music.ahead_read += step;
+      // The end is told once the output has been handed the buffer it played in.
+      if (music.ahead_end > 0 && music.ahead_read >= music.ahead_end) {
+        music.ahead_end = -1;
+        ended = true;
+      }
     }
   }
   // The callback only changes at open and close, both of which wait for this function to
@@ -157,6 +203,7 @@ bool Cancelled() {
 // previous play keeps sounding into it.
 bool StartPlayLocked() {
   DeletePlayerLocked();
+  DropAheadLocked();
   music.playing = false;
   music.length = 0;
   Lib().fluid_synth_system_reset(music.synth);
@@ -374,6 +421,7 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
   {
     std::lock_guard lock(music.mutex);
     music.piece = std::move(piece);
+    music.ahead.assign(static_cast<size_t>(kAheadFrames) * kOutputChannels, 0);
     music.state = SynthState::Loading;
   }
   music.loader =
@@ -407,6 +455,7 @@ bool MidiStop() {
   music.play_pending = false;
   music.playing = false;
   DeletePlayerLocked();
+  DropAheadLocked();
   if (music.synth != nullptr) {
     Lib().fluid_synth_all_sounds_off(music.synth, -1);
   }

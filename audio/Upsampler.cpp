@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelkor::audio {
 namespace {
@@ -46,43 +51,74 @@ const std::array<float, 2 * kWindow>& Filter() {
   return filter;
 }
 
+// The synthesizer's float sample as 16-bit: scaled, held at full scale, and rounded to the
+// nearest integer (ties to even) as lrint does, with one processor instruction where there is
+// one rather than a call into the mathematics library.
+int16_t ToPcm(float sample) {
+  const float scaled = std::clamp(sample * kFullScale, -32768.0F, 32767.0F);
+#if defined(__SSE2__)
+  return static_cast<int16_t>(_mm_cvtss_si32(_mm_set_ss(scaled)));
+#else
+  return static_cast<int16_t>(std::lrint(scaled));
+#endif
+}
+
+// The interpolated frames of one channel: frame k is half-way between x[k + kHalfTaps - 1] and
+// x[k + kHalfTaps], from x[k] .. x[k + kWindow - 1]. The even taps and the odd taps are summed
+// apart, each in order of the taps, and then added, so every frame comes out the same whether
+// it is computed alone or beside others.
+void Interpolate(const float* x, int frames, float* out) {
+  const std::array<float, 2 * kWindow>& filter = Filter();
+  constexpr auto kBlock = static_cast<size_t>(HalfRateUpsampler::kBlock);
+  std::array<float, kBlock> even{};
+  std::array<float, kBlock> odd{};
+  const auto n = static_cast<size_t>(frames);
+  for (size_t j = 0; j < kWindow; j += 2) {
+    // The filter holds each coefficient twice, once for each channel.
+    const float ce = filter[2 * j];
+    const float co = filter[2 * (j + 1)];
+    for (size_t k = 0; k < n; ++k) {
+      even[k] += ce * x[k + j];
+      odd[k] += co * x[k + j + 1];
+    }
+  }
+  for (size_t k = 0; k < n; ++k) out[k] = even[k] + odd[k];
+}
+
 }  // namespace
 
-int16_t SynthToPcm(float sample) {
-  const float scaled = std::clamp(sample * kFullScale, -32768.0F, 32767.0F);
-  return static_cast<int16_t>(std::lrint(scaled));
-}
+int16_t SynthToPcm(float sample) { return ToPcm(sample); }
 
 HalfRateUpsampler::HalfRateUpsampler() { Filter(); }
 
 void HalfRateUpsampler::Reset() {
-  history_.fill(0);
-  at_ = 0;
+  left_.fill(0);
+  right_.fill(0);
   carry_ = false;
 }
 
-void HalfRateUpsampler::Push(const float* frame) {
-  for (size_t c = 0; c < 2; ++c) {
-    history_[2 * at_ + c] = frame[c];
-    history_[2 * (at_ + kWindow) + c] = frame[c];
+void HalfRateUpsampler::Pass(const float* in, int frames) {
+  const auto n = static_cast<size_t>(frames);
+  for (size_t k = 0; k < n; ++k) {
+    left_[kWindow - 1 + k] = in[2 * k];
+    right_[kWindow - 1 + k] = in[2 * k + 1];
   }
-  at_ = (at_ + 1) % kWindow;
-}
-
-// The frame half-way between the two frames in the middle of the window.
-void HalfRateUpsampler::Interpolated(int16_t* out) const {
-  const std::array<float, 2 * kWindow>& filter = Filter();
-  const float* window = history_.data() + 2 * at_;
-  // Four running sums, two frames' worth of both channels, which the compiler keeps in one
-  // vector register.
-  std::array<float, 4> sums{};
-  for (size_t i = 0; i < filter.size(); i += sums.size()) {
-    for (size_t lane = 0; lane < sums.size(); ++lane) {
-      sums[lane] += filter[i + lane] * window[i + lane];
-    }
+  std::array<float, kBlock> left{};
+  std::array<float, kBlock> right{};
+  Interpolate(left_.data(), frames, left.data());
+  Interpolate(right_.data(), frames, right.data());
+  for (size_t k = 0; k < n; ++k) {
+    // The copied frame is the first of the middle pair of the frame's window.
+    copied_[2 * k] = ToPcm(left_[k + kHalfTaps - 1]);
+    copied_[2 * k + 1] = ToPcm(right_[k + kHalfTaps - 1]);
+    between_[2 * k] = ToPcm(left[k]);
+    between_[2 * k + 1] = ToPcm(right[k]);
   }
-  out[0] = SynthToPcm(sums[0] + sums[2]);
-  out[1] = SynthToPcm(sums[1] + sums[3]);
+  // The last frames of the window stay for the next pass.
+  std::copy(left_.begin() + static_cast<std::ptrdiff_t>(n),
+            left_.begin() + static_cast<std::ptrdiff_t>(n + kWindow - 1), left_.begin());
+  std::copy(right_.begin() + static_cast<std::ptrdiff_t>(n),
+            right_.begin() + static_cast<std::ptrdiff_t>(n + kWindow - 1), right_.begin());
 }
 
 void HalfRateUpsampler::Run(const float* in, int16_t* out, int frames) {
@@ -93,21 +129,23 @@ void HalfRateUpsampler::Run(const float* in, int16_t* out, int frames) {
     --frames;
     carry_ = false;
   }
-  for (; frames > 0; in += 2) {
-    Push(in);
-    // The window is oldest first from at_: its middle pair of samples is at kHalfTaps - 1 and
-    // kHalfTaps, and the copied frame is the first of them.
-    for (size_t c = 0; c < 2; ++c) {
-      out[c] = SynthToPcm(history_[2 * (at_ + kHalfTaps - 1) + c]);
-    }
-    if (frames >= 2) {
-      Interpolated(out + 2);
-      out += 4;
-      frames -= 2;
-    } else {
-      Interpolated(carried_.data());
-      carry_ = true;
-      frames = 0;
+  while (frames > 0) {
+    const int taken = std::min((frames + 1) / 2, kBlock);
+    Pass(in, taken);
+    in += static_cast<ptrdiff_t>(2) * taken;
+    for (size_t k = 0; k < static_cast<size_t>(taken); ++k) {
+      out[0] = copied_[2 * k];
+      out[1] = copied_[2 * k + 1];
+      if (frames >= 2) {
+        out[2] = between_[2 * k];
+        out[3] = between_[2 * k + 1];
+        out += 4;
+        frames -= 2;
+      } else {
+        carried_ = {between_[2 * k], between_[2 * k + 1]};
+        carry_ = true;
+        frames = 0;
+      }
     }
   }
 }

@@ -24,6 +24,9 @@ class HalfRateUpsampler {
  public:
   // Taps on either side of the interpolated point.
   static constexpr int kHalfTaps = 12;
+  // Input frames taken in one pass: each pass runs the filter over all of them at once, one
+  // tap after another, so that the compiler computes several frames in each vector register.
+  static constexpr int kBlock = 256;
 
   HalfRateUpsampler();
 
@@ -37,13 +40,17 @@ class HalfRateUpsampler {
  private:
   static constexpr size_t kWindow = size_t{2} * kHalfTaps;
 
-  void Push(const float* frame);
-  void Interpolated(int16_t* out) const;
+  // Takes `frames` (at most kBlock) input frames and writes their copied and interpolated
+  // output frames to copied_ and between_.
+  void Pass(const float* in, int frames);
 
-  // The last kWindow input frames, interleaved, written twice over so that the window is
-  // always one contiguous run: frames at_ .. at_ + kWindow of history_.
-  std::array<float, kWindow * 4> history_{};
-  size_t at_ = 0;
+  // Each channel on its own: the last kWindow - 1 input frames, oldest first, then the frames
+  // of the pass.
+  std::array<float, kWindow - 1 + kBlock> left_{};
+  std::array<float, kWindow - 1 + kBlock> right_{};
+  // A pass's output frames, interleaved: the input frames themselves, and those half-way on.
+  std::array<int16_t, size_t{2} * kBlock> copied_{};
+  std::array<int16_t, size_t{2} * kBlock> between_{};
   bool carry_ = false;
   std::array<int16_t, 2> carried_{};
 };

@@ -4,22 +4,28 @@
 // second of music, the most voices sounding at once, the loudness (RMS, dB below full scale),
 // the share of the energy above 10 kHz, how far the samples are from the group's first row and
 // the level of each octave band against it, so that a change that saves time can be heard as the
-// same or not. Before the table, each in a process of its own: the music alone, playing in real
-// time through the game's audio code and SDL's dummy output (the floor of the game's music), and
-// the synthesizer's memory with the soundfont whole and cut down to the piece's presets.
+// same or not. Before the table: the upsampler alone, and each in a process of its own: the music
+// alone, playing in real time through the game's audio code and SDL's dummy output (the floor of
+// the game's music), the output alone without a synthesizer (the audio libraries' fixed cost),
+// and the synthesizer's memory with the soundfont whole and cut down to the piece's presets.
+// With --to-disk FILE it writes the piece as the game plays it through SDL's disk output, and
+// with --compare BEFORE AFTER it sets two such recordings side by side.
 #include <fluidsynth.h>
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -287,42 +293,156 @@ double PrivateMB() {
   return sum / 1024;
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The floor of the game's music: the program's own audio code alone, in a process of its own
 // (this program run again) that loads nothing else, playing the piece in real time through
 // SDL's dummy output as the start-up benchmark's game does. What the game costs beyond this
-// while its music plays is the game's.
-int PlayAlone(double seconds) {
+// while its music plays is the game's. With `music` false, the libraries' fixed cost: the same
+// libraries loaded and the same output open and running, with no synthesizer behind it.
+int PlayAlone(double seconds, bool music) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const double before_peak = PeakMB();
   const double before_private = PrivateMB();
-  if (!zelkor::audio::MidiOpen(nullptr, ZELKOR_MUSIC_FILE) || !zelkor::audio::MidiPlay()) {
-    std::printf("the music alone: could not play\n");
+  if (music) {
+    if (!zelkor::audio::MidiOpen(nullptr, ZELKOR_MUSIC_FILE) || !zelkor::audio::MidiPlay()) {
+      std::printf("the music alone: could not play\n");
+      return 1;
+    }
+  } else if (!zelkor::audio::OpenAudioOutput()) {
+    std::printf("the output alone: could not open\n");
     return 1;
   }
   // Past the soundfont's load, then measured.
   timespec settle{1, 0};
   nanosleep(&settle, nullptr);
-  timespec cpu0{};
-  timespec cpu1{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  const double cpu0 = ProcessCpuSeconds();
   timespec wait{static_cast<time_t>(seconds), 0};
   nanosleep(&wait, nullptr);
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
-  const double used = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) +
-                      static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;
-  std::printf(
-      "the music alone (libraries, output, synthesizer, the piece in real time): %.2f %% of one "
-      "core, peak %+.1f MB, private %+.1f MB over a bare process\n",
-      100 * used / seconds, PeakMB() - before_peak, PrivateMB() - before_private);
+  const double used = ProcessCpuSeconds() - cpu0;
+  std::printf("%s: %.2f %% of one core, peak %+.1f MB, private %+.1f MB over a bare process\n",
+              music ? "the music alone (libraries, output, synthesizer, the piece in real time)"
+                    : "the output alone (the libraries loaded, the output running, no synthesizer)",
+              100 * used / seconds, PeakMB() - before_peak, PrivateMB() - before_private);
   zelkor::audio::MidiClose();
   zelkor::audio::CloseAudioOutput();
+  return 0;
+}
+
+// The upsampler alone: processor time per second of music to bring a stereo tone from the
+// synthesizer's rate to the output's, a buffer of the output at a time as the game does; the
+// least of five runs of ten seconds each.
+double UpsamplerMsPerSecond() {
+  constexpr int kSeconds = 10;
+  std::vector<float> in(static_cast<size_t>(zelkor::audio::kSynthRate) * kSeconds *
+                        kOutputChannels);
+  for (size_t i = 0; i < in.size(); ++i) {
+    const size_t frame_index = i / kOutputChannels;
+    const auto frame = static_cast<double>(frame_index);
+    in[i] =
+        static_cast<float>(0.3 * std::sin(2 * M_PI * 440.0 * frame / zelkor::audio::kSynthRate));
+  }
+  std::vector<int16_t> out(static_cast<size_t>(kOutputChunkFrames) * kOutputChannels);
+  double least = -1;
+  for (int run = 0; run < 5; ++run) {
+    zelkor::audio::HalfRateUpsampler upsampler;
+    const double start = ThreadCpuSeconds();
+    size_t used = 0;
+    while ((used + kOutputChunkFrames / 2) * kOutputChannels <= in.size()) {
+      upsampler.Run(in.data() + used * kOutputChannels, out.data(), kOutputChunkFrames);
+      used += kOutputChunkFrames / 2;
+    }
+    const double ms = (ThreadCpuSeconds() - start) * 1e3 / kSeconds;
+    if (least < 0 || ms < least) least = ms;
+  }
+  return least;
+}
+
+// The game's piece played once through the game's audio code into SDL's disk output, written
+// to `path` as raw 16-bit stereo frames at the output's rate, faster than real time.
+int PlayToDisk(const char* path) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path, 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  std::binary_semaphore ended(0);
+  if (!zelkor::audio::MidiOpen([&] { ended.release(); }, ZELKOR_MUSIC_FILE) ||
+      !zelkor::audio::MidiPlay()) {
+    std::printf("the piece to disk: could not play\n");
+    return 1;
+  }
+  const bool done = ended.try_acquire_for(std::chrono::minutes(5));
+  zelkor::audio::MidiClose();
+  zelkor::audio::CloseAudioOutput();
+  return done ? 0 : 1;
+}
+
+std::vector<int16_t> ReadRaw(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t) / 2 * 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  return samples;
+}
+
+// Two recordings of the output set side by side from their first sound on: loudness, octave
+// bands, the difference of their samples and where they first differ.
+int CompareRecordings(const char* before_path, const char* after_path) {
+  std::vector<std::vector<int16_t>> recordings;
+  for (const char* path : {before_path, after_path}) {
+    std::vector<int16_t> samples = ReadRaw(path);
+    // From the first whole frame with a sound in it.
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 2; });
+    const auto from = (first - samples.begin()) / kOutputChannels * kOutputChannels;
+    samples.erase(samples.begin(), samples.begin() + from);
+    recordings.push_back(std::move(samples));
+  }
+  const size_t common = std::min(recordings[0].size(), recordings[1].size());
+  size_t first_difference = common;
+  for (size_t i = 0; i < common; ++i) {
+    if (recordings[0][i] != recordings[1][i]) {
+      first_difference = i;
+      break;
+    }
+  }
+  const Spectrum a = SpectrumOf(recordings[0]);
+  const Spectrum b = SpectrumOf(recordings[1]);
+  std::printf(
+      "before: %.3f s from its first sound to the end notice, RMS %.2f dB; after: %.3f s, RMS %.2f "
+      "dB\n",
+      static_cast<double>(recordings[0].size()) / kOutputChannels / kOutputRate,
+      RmsDb(recordings[0]),
+      static_cast<double>(recordings[1].size()) / kOutputChannels / kOutputRate,
+      RmsDb(recordings[1]));
+  std::printf("octave bands 31 Hz..16 kHz, after against before, dB:");
+  for (int band = 0; band < kBands; ++band) {
+    std::printf(" %+5.2f", b.Bands[static_cast<size_t>(band)] - a.Bands[static_cast<size_t>(band)]);
+  }
+  std::printf("\n");
+  if (first_difference == common) {
+    std::printf("the samples are the same over the %.1f s both hold\n",
+                static_cast<double>(common) / kOutputChannels / kOutputRate);
+  } else {
+    std::printf("the samples first differ %.3f s in; their difference is %.1f dB under the sound\n",
+                static_cast<double>(first_difference) / kOutputChannels / kOutputRate,
+                DifferenceDb(recordings[0], recordings[1]));
+  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--play-alone") return PlayAlone(20);
+  if (argc == 2 && std::string(argv[1]) == "--play-alone") return PlayAlone(20, true);
+  if (argc == 2 && std::string(argv[1]) == "--output-alone") return PlayAlone(20, false);
+  if (argc == 3 && std::string(argv[1]) == "--to-disk") return PlayToDisk(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--compare") {
+    return CompareRecordings(argv[2], argv[3]);
+  }
   if (argc == 4 && std::string(argv[1]) == "--memory") {
     return SynthMemory(argv[3], std::string(argv[2]) == "whole");
   }
@@ -388,9 +508,14 @@ int main(int argc, char** argv) {
        }},
   };
   std::printf("soundfont %s, piece %s (%zu bytes)\n", soundfont, ZELKOR_MUSIC_FILE, piece.size());
+  std::printf("the upsampler alone, %d to %d Hz: %.3f ms per second of music\n",
+              zelkor::audio::kSynthRate, kOutputRate, UpsamplerMsPerSecond());
   std::fflush(stdout);
-  if (std::system((std::string("'") + argv[0] + "' --play-alone").c_str()) != 0) {
-    std::printf("the music alone: could not be measured\n");
+  for (const char* what : {"--play-alone", "--output-alone"}) {
+    std::fflush(stdout);
+    if (std::system((std::string("'") + argv[0] + "' " + what).c_str()) != 0) {
+      std::printf("%s: could not be measured\n", what);
+    }
   }
   for (const char* how : {"whole", "cut"}) {
     std::fflush(stdout);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -227,6 +228,44 @@ TEST_F(DiskOutput, PieceWhoseLastNoteNeverEndsStillEnds) {
   EXPECT_TRUE(MidiPlay());
   EXPECT_TRUE(ended.try_acquire_for(5s));
   EXPECT_TRUE(MidiClose());
+}
+
+TEST_F(DiskOutput, EndNoticeComesAsTheLastEventIsHandedToTheOutput) {
+  // The last event is a note about half a second in. The music may be rendered ahead of the
+  // output, but the notice must wait until the output is handed the buffer the note starts in,
+  // and come no later than that either. The note falls in each of four buffers in turn, so that
+  // a notice sent when the note is rendered comes early wherever a block rendered ahead starts.
+  for (const double buffers : {20.5, 21.5, 22.5, 23.5}) {
+    SCOPED_TRACE(::testing::Message() << "note " << buffers << " buffers in");
+    const auto ticks =
+        static_cast<uint32_t>(buffers * kOutputChunkFrames / kRate * kTicksPerSecond);
+    std::binary_semaphore ended(0);
+    std::atomic<size_t> written_at_notice{0};
+    ASSERT_TRUE(MidiOpen(
+        [&] {
+          // On the audio thread, before it writes the buffer it has just been handed.
+          written_at_notice = FramesWritten();
+          ended.release();
+        },
+        WriteFile(".mid", MidiFile(Track().NoteOn(ticks, 72).End()))));
+    const size_t start = FramesWritten();
+    ASSERT_TRUE(MidiPlay());
+    ASSERT_TRUE(ended.try_acquire_for(5s));
+    const size_t notice = written_at_notice;
+    ASSERT_TRUE(
+        WaitUntil([&] { return FramesWritten() > notice + 3 * size_t{kOutputChunkFrames}; }));
+    const std::vector<int16_t> out = Written();
+    MidiClose();
+    const auto onset = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                                    [](int16_t s) { return std::abs(s) > 8; });
+    ASSERT_NE(onset, out.end()) << "the note was not heard";
+    const auto heard = static_cast<size_t>(onset - out.begin());
+    EXPECT_GE(heard, start + Frames(0.4)) << "the note came early";
+    // The output's file may not yet hold the last buffer written before the one handed over.
+    EXPECT_LT(heard, notice + 2 * size_t{kOutputChunkFrames})
+        << "the notice came before the note played";
+    EXPECT_LE(notice, heard + kOutputChunkFrames) << "the notice came buffers after the note";
+  }
 }
 
 TEST_F(DiskOutput, PlayAfterAStopStartsFromTheBeginningAndTheStopPostsNoNotice) {

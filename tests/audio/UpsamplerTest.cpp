@@ -81,11 +81,17 @@ TEST(HalfRateUpsampler, KeepsTonesUpToNineKilohertzAndNothingElse) {
 }
 
 TEST(HalfRateUpsampler, OutputInAnyPiecesIsTheOutputInOne) {
-  const std::vector<float> in = Sine(1234, 0.7, 600);
+  const std::vector<float> in = Sine(1234, 0.7, 1500);
   const std::vector<int16_t> whole = Upsample(in);
-  // Odd counts too: the second frame of a pair waits for the next call.
+  // Odd counts too: the second frame of a pair waits for the next call. And pieces longer than
+  // the upsampler takes in one pass, ending at different places in it.
   for (const std::vector<int>& pieces :
-       {std::vector<int>{1, 1, 1, 1}, {3, 5, 2, 7}, {1023, 1}, {0, 2, 9, 0, 64}}) {
+       {std::vector<int>{1, 1, 1, 1},
+        {3, 5, 2, 7},
+        {1023, 1},
+        {0, 2, 9, 0, 64},
+        {600, 3, 1001},
+        {2 * HalfRateUpsampler::kBlock, 2 * HalfRateUpsampler::kBlock + 1}}) {
     HalfRateUpsampler upsampler;
     std::vector<int16_t> out;
     size_t used = 0;
