@@ -6,8 +6,8 @@
 //                         (counters peak_rss_MB, floor_peak_rss_MB)
 //   RunningMemory/<prog>  peak and private resident memory a few seconds into the run, the game
 //                         with its music playing
-//   GameCpu/<music>       share of one core the game uses while a game runs, with and without
-//                         its music (counter cpu_pct)
+//   GameCpu/<music>       share of one core the game's threads use while a game runs, with
+//                         and without its music, over three games (counter cpu_pct: median)
 //
 // The game runs as it is installed: in a working directory that holds its music file, so that
 // opening the music is part of what is timed. Audio goes to SDL's dummy driver.
@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -195,23 +196,29 @@ void FirstPaint(benchmark::State& state) {
   state.counters["floor_peak_rss_MB"] = medianOf("floor", &Sample::PeakMB);
 }
 
-long CpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // Fields after the command name, which is in parentheses and may hold spaces.
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) {
-      utime = std::stol(field);
-    }
-    if (i == 15) {
-      stime = std::stol(field);
-    }
+// Time each thread of a process has spent on a processor, in nanoseconds, by thread id: the
+// scheduler's own account, far finer than the clock ticks of /proc/PID/stat. A thread that ends
+// between two readings takes its time with it; none of the game's threads end while it plays.
+std::map<std::string, long long> CpuNsByThread(pid_t pid) {
+  std::map<std::string, long long> threads;
+  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    std::ifstream schedstat(tasks.filePath(tid + QStringLiteral("/schedstat")).toStdString());
+    long long ns = 0;
+    if (schedstat >> ns) threads[tid.toStdString()] = ns;
   }
-  return utime + stime;
+  return threads;
+}
+
+// The processor time the process's threads spent between two readings, in seconds.
+double CpuSecondsBetween(const std::map<std::string, long long>& before,
+                         const std::map<std::string, long long>& after) {
+  long long ns = 0;
+  for (const auto& [tid, total] : after) {
+    const auto earlier = before.find(tid);
+    ns += total - (earlier == before.end() ? 0 : earlier->second);
+  }
+  return static_cast<double>(ns) / 1e9;
 }
 
 // Peak and private resident memory of a running process, in MB: VmHWM, and the pages no other
@@ -266,37 +273,46 @@ void RunningMemory(benchmark::State& state, const std::string& name, const std::
   }
 }
 
-std::map<std::string, double> gameCpu;
+// Each case's games, in the order they ran.
+std::map<std::string, std::vector<double>> gameCpu;
+
+// Games started one after another, each measured for a while after Play, the pointer resting
+// on the sea as a player's would between shots. Single games differ by a few tenths of a
+// percent, so the summary gives the median and the spread.
+constexpr int kCpuGames = 3;
+constexpr int kCpuSeconds = 15;
 
 void GameCpu(benchmark::State& state, bool music) {
   if (!SessionUp(state)) return;
   const auto dir = WorkDir(ZELKOR_PROGRAM, music);
+  const std::string name = music ? "with music" : "without music";
   for (auto _ : state) {
-    Child child = Spawn(ZELKOR_PROGRAM, dir->path().toStdString(), false);
-    const unsigned long window = Session().FindWindow(QStringLiteral("=== ZELKOR ==="));
-    const auto geometry = window ? Session().Geometry(window) : std::nullopt;
-    if (!geometry) {
-      kill(child.Pid, SIGKILL);
+    double measured = 0;
+    for (int game = 0; game < kCpuGames; ++game) {
+      Child child = Spawn(ZELKOR_PROGRAM, dir->path().toStdString(), false);
+      const unsigned long window = Session().FindWindow(QStringLiteral("=== ZELKOR ==="));
+      const auto geometry = window ? Session().Geometry(window) : std::nullopt;
+      if (!geometry) {
+        kill(child.Pid, SIGKILL);
+        Reap(child);
+        state.SkipWithError("the game's window did not show");
+        return;
+      }
+      Session().Click(geometry->topLeft() + QPoint(53, 401));  // Play
+      QThread::msleep(1000);
+      Session().MoveTo(geometry->topLeft() + QPoint(320, 300));
+      const auto before = CpuNsByThread(child.Pid);
+      const auto start = Clock::now();
+      QThread::sleep(kCpuSeconds);
+      const auto after = CpuNsByThread(child.Pid);
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      kill(child.Pid, SIGTERM);
       Reap(child);
-      state.SkipWithError("the game's window did not show");
-      return;
+      gameCpu[name].push_back(100.0 * CpuSecondsBetween(before, after) / seconds);
+      measured += seconds;
     }
-    Session().Click(geometry->topLeft() + QPoint(53, 401));  // Play
-    QThread::msleep(1000);
-    // The pointer rests on the sea, as a player's would between shots.
-    Session().MoveTo(geometry->topLeft() + QPoint(320, 300));
-    const long before = CpuTicks(child.Pid);
-    const auto start = Clock::now();
-    QThread::sleep(20);
-    const long after = CpuTicks(child.Pid);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    kill(child.Pid, SIGTERM);
-    Reap(child);
-    const double percent = 100.0 * static_cast<double>(after - before) /
-                           static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-    gameCpu[music ? "with music" : "without music"] = percent;
-    state.SetIterationTime(seconds);
-    state.counters["cpu_pct"] = percent;
+    state.SetIterationTime(measured);
+    state.counters["cpu_pct"] = Median(gameCpu[name]);
   }
 }
 
@@ -346,9 +362,12 @@ void Summary() {
         floor.PeakMB, game.PeakMB, game.PeakMB - floor.PeakMB, floor.PrivateMB, game.PrivateMB,
         game.PrivateMB - floor.PrivateMB);
   }
-  for (const auto& [name, percent] : gameCpu) {
-    std::printf("  CPU during a game %s: %.2f %% of one core (goal <= 1 %% with music)\n",
-                name.c_str(), percent);
+  for (const auto& [name, percents] : gameCpu) {
+    const auto [low, high] = std::minmax_element(percents.begin(), percents.end());
+    std::printf(
+        "  CPU during a game %s: %.2f %% of one core, median of %zu games, %.2f to %.2f "
+        "(goal <= 1 %% with music)\n",
+        name.c_str(), Median(percents), percents.size(), *low, *high);
   }
 }
 
