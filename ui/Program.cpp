@@ -1,6 +1,4 @@
 // The program entry: the start-up sequence, the message loop and the end of the program.
-#include <fontconfig/fontconfig.h>
-
 #include <functional>
 #include <future>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/LanguageId.h"
+#include "platform/OutlinedLabel.h"
 #include "ui/About.h"
 #include "ui/HighScore.h"
 #include "ui/HowToPlay.h"
@@ -235,6 +234,12 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
   displayCheck.reset();
   Mark("application object: made");
+  // Reading the font configuration is the slowest step before the first frame, and needs
+  // neither the display nor the toolkit: it runs on a thread of its own while the main window
+  // is made and shown, and only the first label's paint waits for what is left of it. Not
+  // before the application object stands: beside the toolkit's connecting and loading its
+  // plugins it was measured to hold that up by more than it took.
+  zelkor::ReadFontConfigurationAhead();
   if (TApplication::platformName() == QLatin1String("wayland")) {
     std::fputs(
         "zelkor: as a native Wayland window the game can neither stay on top nor open centred; "
@@ -256,12 +261,6 @@ int main(int argc, char** argv) {
   });
   std::future<QList<QImage>> iconPictures =
       std::async(std::launch::async, &zelkor::assets::MainIconPictures);
-  // Reading the font configuration is the slowest step before the first frame; it needs
-  // neither the display nor the toolkit, and the main window's captions need it. It runs here,
-  // while the pictures decode: beside the toolkit's connecting and loading its plugins it was
-  // measured to hold that up by more than it took.
-  FcInit();
-  Mark("font configuration read");
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
@@ -303,6 +302,7 @@ int main(int argc, char** argv) {
     std::future<QImage> howToPlayPicture =
         std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
     fontDatabase = std::thread([] {
+      zelkor::ReadFontConfiguration();
       QFontDatabase::families();
       Mark("font database filled");
     });
