@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
@@ -276,6 +277,12 @@ int main(int argc, char** argv) {
   // is nothing to go on with.
   // The main window first: being created first makes it the application's main window.
   std::unique_ptr<TfrmMain> frmMain;
+  // The desktop's accessibility bridge, made while the pictures decode and this thread has
+  // nothing else to do. The first window shown makes it otherwise, and waits there for its
+  // connection to the session's message bus (without a session bus, for the bus's launcher to
+  // fail) before the window is mapped.
+  QAccessible::isActive();
+  Mark("accessibility bridge made");
   Mark("main window: start");
   if (!TApplication::RunHandler([&] {
         zelkor::ui::MainEnvironment desktop = zelkor::ui::MainEnvironment::Desktop();
