@@ -252,16 +252,14 @@ int main(int argc, char** argv) {
   // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
   // music's loading, and the first text of the other windows waits only for what is left.
   std::thread fontDatabase;
-  // The main window's pictures and the icon's are decoded side by side while the main window is
-  // made. Not before the application object stands: building it rewrites the plugin paths that
-  // decoding reads, and a decoder reading them meanwhile crashes.
+  // The main window's pictures are decoded while the main window is made. Not before the
+  // application object stands: building it rewrites the plugin paths that decoding reads, and a
+  // decoder reading them meanwhile crashes.
   std::future<zelkor::ui::MainPictures> pictures = std::async(std::launch::async, [] {
     zelkor::ui::MainPictures loaded = zelkor::ui::MainPictures::Load();
     Mark("main window's pictures decoded");
     return loaded;
   });
-  std::future<QList<QImage>> iconPictures =
-      std::async(std::launch::async, &zelkor::assets::MainIconPictures);
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
@@ -303,6 +301,11 @@ int main(int argc, char** argv) {
   // first user, loads them here.
   AfterFirstFrame rest(*frmMain, [&] {
     Mark("after the first frame: start");
+    // The icon first, for the taskbar. Decoding it and handing its five sizes to the window
+    // system beside the first frame held the frame up by more than a player can see of a
+    // taskbar entry without its icon for a few milliseconds.
+    TApplication::setWindowIcon(zelkor::assets::MainIcon());
+    Mark("icon made");
     // The other windows' pictures are not in the first frame: they decode while the music
     // loads, and share the processor with nothing the first frame waits for.
     std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
@@ -338,15 +341,8 @@ int main(int argc, char** argv) {
     app.installEventFilter(&probe);
   }
 
-  // The icon, decoded meanwhile, before the window is first shown, so the taskbar never shows
-  // the window without it. Set once the window's system handle exists, the icon is converted
-  // for the window system once; set before, it would be converted again as the handle is made.
-  // Centred first, so that the window system's window is made where it opens, and moving it
-  // costs no reconfiguration and no frame query on the display server.
-  frmMain->PlaceOnScreen();
-  frmMain->winId();
-  TApplication::setWindowIcon(zelkor::assets::MainIcon(iconPictures.get()));
-  Mark("icon made");
+  // Centred as it is shown, before its system handle is made, so that the window system's
+  // window is made where it opens.
   frmMain->show();
   Mark("main window: shown");
   const int result = app.exec();
