@@ -235,6 +235,13 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
   displayCheck.reset();
   Mark("application object: made");
+  // The desktop's accessibility bridge, made before any helper thread starts. The first window
+  // shown would make it otherwise, and wait there for its connection to the session's message
+  // bus; without a session bus the message bus library forks a launcher then, and a child forked
+  // while other threads allocate can hang before it runs the launcher (under the address
+  // sanitizer's allocator it does).
+  QAccessible::isActive();
+  Mark("accessibility bridge made");
   // Reading the font configuration is the slowest step before the first frame, and needs
   // neither the display nor the toolkit: it runs on a thread of its own while the main window
   // is made and shown, and only the first label's paint waits for what is left of it. Not
@@ -275,12 +282,6 @@ int main(int argc, char** argv) {
   // is nothing to go on with.
   // The main window first: being created first makes it the application's main window.
   std::unique_ptr<TfrmMain> frmMain;
-  // The desktop's accessibility bridge, made while the pictures decode and this thread has
-  // nothing else to do. The first window shown makes it otherwise, and waits there for its
-  // connection to the session's message bus (without a session bus, for the bus's launcher to
-  // fail) before the window is mapped.
-  QAccessible::isActive();
-  Mark("accessibility bridge made");
   Mark("main window: start");
   if (!TApplication::RunHandler([&] {
         zelkor::ui::MainEnvironment desktop = zelkor::ui::MainEnvironment::Desktop();
