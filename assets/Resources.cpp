@@ -1,6 +1,8 @@
 #include "assets/Resources.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPixmap>
 #include <algorithm>
 
@@ -17,9 +19,16 @@ QString PathOf(const QString& kind, const QString& name) {
 }
 
 QImage ImageOf(const QString& kind, const QString& name) {
-  QImage image;
-  image.loadFromData(Data(kind, name));
-  return image;
+  QByteArray data = Data(kind, name);
+  // Nearly every picture is a PNG, which the toolkit decodes itself. Named as such, and with
+  // the reader told not to guess, it is decoded without asking every image format plugin
+  // installed whether it reads PNG, which loads each plugin and its libraries the first time.
+  static const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+  if (!data.startsWith(kPngSignature)) return QImage::fromData(data);
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }
 
 QCursor CursorOf(const QString& name) {

@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <initializer_list>
+#include <future>
+#include <mutex>
+#include <system_error>
 #include <vector>
 
 #include <QFontInfo>
@@ -19,15 +21,21 @@ namespace zelkor {
 
 namespace {
 
+// The reading of the font configuration: started ahead on a thread of its own, or done by the
+// first look-up that needs it.
+std::mutex readingMutex;
+std::shared_future<void> reading;
+
 // Whether the system has a face of the family, asked of fontconfig itself: the toolkit's list of
 // families is filled by reading every face the system has, which on a desktop with thousands of
 // them takes longer than the whole rest of the start-up.
-bool Installed(const char* family) {
+bool Installed(const QString& family) {
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
   bool found = false;
+  const QByteArray name = family.toUtf8();
   if (pattern != nullptr && objects != nullptr &&
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family))) {
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()))) {
     FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
     found = fonts != nullptr && fonts->nfont > 0;
     if (fonts != nullptr) FcFontSetDestroy(fonts);
@@ -37,115 +45,210 @@ bool Installed(const char* family) {
   return found;
 }
 
-// The first of the families that is installed, or an empty name.
-QString FirstInstalled(std::initializer_list<const char*> families) {
-  for (const char* family : families) {
-    if (Installed(family)) return QString::fromLatin1(family);
+// The first of the families that is installed, or an empty name. Each list is looked up once:
+// the faces a system has do not change while the game runs.
+QString FirstInstalled(const QStringList& families) {
+  struct Choice {
+    QStringList Families;
+    QString Family;
+  };
+  static std::mutex mutex;
+  static std::vector<Choice> choices;
+  const std::lock_guard lock(mutex);
+  for (const Choice& choice : choices) {
+    if (choice.Families == families) return choice.Family;
   }
-  return {};
+  ReadFontConfiguration();
+  QString found;
+  for (const QString& family : families) {
+    if (Installed(family)) {
+      found = family;
+      break;
+    }
+  }
+  choices.push_back({families, found});
+  return found;
 }
 
-QFont FontOf(const QString& family, QFont::StyleHint fallback, int pixelHeight) {
+// The font narrowed to the family chosen of its several: none chosen, the application's default
+// family, so that the style hint chooses.
+QFont Narrowed(const QFont& font, const QString& family) {
+  if (font.families().size() < 2) return font;
+  QFont narrowed = font;
+  narrowed.setFamilies(family.isEmpty() ? QFont().families() : QStringList{family});
+  return narrowed;
+}
+
+QFont FontOf(const QStringList& families, QFont::StyleHint fallback, int pixelHeight) {
   QFont font;
   font.setStyleHint(fallback);
-  if (!family.isEmpty()) font.setFamily(family);
+  font.setFamilies(families);
   font.setPixelSize(pixelHeight);
   return font;
 }
 
 }  // namespace
 
-QFont BrushFont(int pixelHeight) {
-  // Looked up once: the faces a system has do not change while the game runs.
-  static const QString family =
-      FirstInstalled({"BrushType", "Kaushan Script", "Liberation Sans", "DejaVu Sans"});
-  return FontOf(family, QFont::Cursive, pixelHeight);
+void ReadFontConfigurationAhead() {
+  const std::lock_guard lock(readingMutex);
+  if (!reading.valid()) reading = std::async(std::launch::async, [] { FcInit(); }).share();
 }
 
-QFont SansSerifFont(int pixelHeight, bool bold) {
-  static const QString family = FirstInstalled({"Liberation Sans", "DejaVu Sans"});
-  QFont font = FontOf(family, QFont::SansSerif, pixelHeight);
+void ReadFontConfiguration() {
+  std::shared_future<void> read;
+  {
+    const std::lock_guard lock(readingMutex);
+    if (!reading.valid()) {
+      FcInit();
+      std::promise<void> done;
+      done.set_value();
+      reading = done.get_future().share();
+    }
+    read = reading;
+  }
+  read.wait();
+}
+
+QFont InstalledFace(const QFont& font) {
+  return font.families().size() < 2 ? font : Narrowed(font, FirstInstalled(font.families()));
+}
+
+QFont BrushFont(int pixelHeight) {
+  return FontOf({QStringLiteral("BrushType"), QStringLiteral("Kaushan Script"),
+                 QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                QFont::Cursive, pixelHeight);
+}
+
+QFont SansSerifFamilies(int pixelHeight, bool bold) {
+  QFont font = FontOf({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                      QFont::SansSerif, pixelHeight);
   font.setBold(bold);
   return font;
 }
 
-TfcLabel::TfcLabel(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
-
-void TfcLabel::SetCaption(const QString& caption) {
-  caption_ = caption;
-  update();
-}
-
-void TfcLabel::SetFont(const QFont& font) {
-  setFont(font);
-  update();
-}
-
-void TfcLabel::SetFontColor(const QColor& colour) {
-  fontColour_ = colour;
-  update();
-}
-
-void TfcLabel::SetOutlineColor(const QColor& colour) {
-  outlineColour_ = colour;
-  update();
-}
-
-void TfcLabel::SetAlignment(Qt::Alignment alignment) {
-  alignment_ = alignment;
-  update();
+QFont SansSerifFont(int pixelHeight, bool bold) {
+  return InstalledFace(SansSerifFamilies(pixelHeight, bold));
 }
 
 namespace {
 
-// The face of a font as fontconfig matches it, loaded straight from its file. The toolkit's own
-// way to a face first reads every face the system has into its font database; the labels of the
-// first frame do not wait for that. Invalid for a font without a family of its own, a face
-// inside a collection, or no match, which then take the toolkit's way.
-QRawFont MatchedFace(const QFont& font) {
-  struct Face {
-    QString Family;
+// The file of the face fontconfig matches for the family, when the match is of that family and
+// not a face inside a collection; else an empty name.
+QString MatchedFile(const QString& family, int pixelSize, bool bold) {
+  ReadFontConfiguration();
+  QString found;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return found;
+  const QByteArray name = family.toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* file = nullptr;
+  FcChar8* matchedFamily = nullptr;
+  int index = 0;
+  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+      QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily))
+              .compare(family, Qt::CaseInsensitive) == 0 &&
+      (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch || index == 0)) {
+    found = QString::fromLocal8Bit(reinterpret_cast<const char*>(file));
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+// What a label learns of its font from fontconfig: the family it is drawn in (of several, the
+// first installed; empty when none is) and the file of that family's face (empty when the
+// toolkit's way to the face must be taken: no family of its own, italic, no match).
+struct FaceChoice {
+  QString Family;
+  QString File;
+};
+
+FaceChoice ChooseFace(const QStringList& families, int pixelSize, bool bold, bool italic) {
+  FaceChoice choice;
+  choice.Family = families.size() < 2 ? families.value(0) : FirstInstalled(families);
+  if (!choice.Family.isEmpty() && pixelSize > 0 && !italic) {
+    choice.File = MatchedFile(choice.Family, pixelSize, bold);
+  }
+  return choice;
+}
+
+// Each font's choice is made once, on a thread of its own from the moment a label is given the
+// font, so that the first paint finds it made; or by the paint itself when nothing asked ahead.
+std::shared_future<FaceChoice> FaceOf(const QFont& font, bool ahead) {
+  struct Entry {
+    QStringList Families;
     int PixelSize;
     bool Bold;
+    bool Italic;
+    std::shared_future<FaceChoice> Choice;
+  };
+  static std::mutex mutex;
+  static std::vector<Entry> entries;
+  const QStringList families = font.families();
+  const int pixelSize = font.pixelSize();
+  const bool bold = font.bold();
+  const bool italic = font.italic();
+  const std::lock_guard lock(mutex);
+  for (const Entry& e : entries) {
+    if (e.Families == families && e.PixelSize == pixelSize && e.Bold == bold &&
+        e.Italic == italic) {
+      return e.Choice;
+    }
+  }
+  std::shared_future<FaceChoice> choice;
+  try {
+    choice = std::async(ahead ? std::launch::async : std::launch::deferred, ChooseFace, families,
+                        pixelSize, bold, italic)
+                 .share();
+  } catch (const std::system_error&) {
+    // No thread to spare: the paint makes the choice.
+    choice =
+        std::async(std::launch::deferred, ChooseFace, families, pixelSize, bold, italic).share();
+  }
+  entries.push_back({families, pixelSize, bold, italic, choice});
+  return choice;
+}
+
+// The font as the label draws it, and its face loaded straight from the file fontconfig matched.
+// The toolkit's own way to a face first reads every face the system has into its font database;
+// the labels of the first frame do not wait for that. The face is invalid where the toolkit's
+// way must be taken.
+struct Face {
+  QFont Font;
+  QRawFont Raw;
+};
+
+Face FaceFor(const QFont& font) {
+  const FaceChoice choice = FaceOf(font, false).get();
+  Face face{Narrowed(font, choice.Family), {}};
+  if (choice.File.isEmpty()) return face;
+  struct Loaded {
+    QString File;
+    int PixelSize;
+    QFont::HintingPreference Hinting;
     QRawFont Raw;
   };
-  // The labels use a handful of fonts, all on the user-interface thread.
-  static std::vector<Face> faces;
+  // The labels use a handful of faces, all on the user-interface thread.
+  static std::vector<Loaded> loaded;
   const int pixelSize = font.pixelSize();
-  if (font.family().isEmpty() || pixelSize <= 0 || font.italic()) return {};
-  for (const Face& face : faces) {
-    if (face.Family == font.family() && face.PixelSize == pixelSize && face.Bold == font.bold()) {
-      return face.Raw;
+  for (const Loaded& l : loaded) {
+    if (l.File == choice.File && l.PixelSize == pixelSize &&
+        l.Hinting == font.hintingPreference()) {
+      face.Raw = l.Raw;
+      return face;
     }
   }
-  QRawFont raw;
-  FcPattern* pattern = FcPatternCreate();
-  if (pattern != nullptr) {
-    const QByteArray family = font.family().toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.bold() ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* file = nullptr;
-    FcChar8* matchedFamily = nullptr;
-    int index = 0;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-        QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily))
-                .compare(font.family(), Qt::CaseInsensitive) == 0 &&
-        (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch || index == 0)) {
-      raw.loadFromFile(QString::fromLocal8Bit(reinterpret_cast<const char*>(file)), pixelSize,
-                       font.hintingPreference());
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-  }
-  faces.push_back({font.family(), pixelSize, font.bold(), raw});
-  return raw;
+  face.Raw.loadFromFile(choice.File, pixelSize, font.hintingPreference());
+  loaded.push_back({choice.File, pixelSize, font.hintingPreference(), face.Raw});
+  return face;
 }
 
 // What the painting needs of a face: its metrics, and each line as outlines from its baseline.
@@ -201,10 +304,39 @@ Letters LettersOfFont(const QFont& font, const QStringList& lines) {
 
 }  // namespace
 
+TfcLabel::TfcLabel(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void TfcLabel::SetCaption(const QString& caption) {
+  caption_ = caption;
+  update();
+}
+
+void TfcLabel::SetFont(const QFont& font) {
+  setFont(font);
+  FaceOf(this->font(), true);
+  update();
+}
+
+void TfcLabel::SetFontColor(const QColor& colour) {
+  fontColour_ = colour;
+  update();
+}
+
+void TfcLabel::SetOutlineColor(const QColor& colour) {
+  outlineColour_ = colour;
+  update();
+}
+
+void TfcLabel::SetAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment;
+  update();
+}
+
 void TfcLabel::paintEvent(QPaintEvent*) {
   const QStringList lines = caption_.split(QStringLiteral("\r\n"));
+  const Face face = FaceFor(font());
   Letters letters;
-  if (!LettersOfFace(MatchedFace(font()), lines, letters)) letters = LettersOfFont(font(), lines);
+  if (!LettersOfFace(face.Raw, lines, letters)) letters = LettersOfFont(face.Font, lines);
   // Half of the outline lies outside the letters; keep it inside the control at the edges.
   const qreal outline = std::max(2.0, letters.PixelSize / 8.0);
   const qreal margin = outline / 2;

@@ -7,11 +7,24 @@
 
 namespace zelkor {
 
-// The brush-script face of the labels: "BrushType" when the system has it, else the script
-// face that the set-up installs, else a plain sans-serif.
+// Starts reading the system's font configuration on a thread of its own. Nothing waits for it
+// but the first look-up of a face; without it, that look-up reads the configuration itself.
+void ReadFontConfigurationAhead();
+// Waits until the font configuration is read, reading it here if nobody started to.
+void ReadFontConfiguration();
+
+// The brush-script face of the labels, as families in order of preference: "BrushType" when the
+// system has it, else the script face that the set-up installs, else a plain sans-serif. Making
+// it asks the system nothing; a label takes the first family installed when it first paints.
 QFont BrushFont(int pixelHeight);
-// The plain sans-serif face of the windows' text and tables: Liberation Sans, else DejaVu Sans.
+// The plain sans-serif face of the windows' text and tables, Liberation Sans, else DejaVu Sans:
+// narrowed to the one the system has, for text that the toolkit lays out.
 QFont SansSerifFont(int pixelHeight, bool bold = false);
+// The same faces as families in order of preference, asking the system nothing yet.
+QFont SansSerifFamilies(int pixelHeight, bool bold = false);
+// The font with its families narrowed to the first one installed, as fontconfig lists them; with
+// none installed, no family, so that its style hint chooses. Looked up once per list of families.
+QFont InstalledFace(const QFont& font);
 
 // Text with every character outlined, on a transparent background, drawn from the top of the
 // control; CR LF breaks lines. Presses on it go no further.

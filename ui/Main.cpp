@@ -25,7 +25,9 @@ TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, zelkor::ui::MainPict
       commands_(*this, env_, controller_, playfield_, pictures_) {
   setObjectName(QStringLiteral("frmMain"));
   setFixedSize(640, 480);
-  setFont(SansSerifFont(10, false));
+  // The toolkit narrows the families to the one installed when it first lays out text in it,
+  // which none of the first frame's controls does.
+  setFont(SansSerifFamilies(10, false));
   setFocusPolicy(Qt::StrongFocus);
   ConnectControls();
   // As in any handler, a failure ends the creation handler at that step and is shown; the

@@ -1,6 +1,4 @@
 // The program entry: the start-up sequence, the message loop and the end of the program.
-#include <fontconfig/fontconfig.h>
-
 #include <functional>
 #include <future>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
@@ -22,6 +21,7 @@
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/LanguageId.h"
+#include "platform/OutlinedLabel.h"
 #include "ui/About.h"
 #include "ui/HighScore.h"
 #include "ui/HowToPlay.h"
@@ -235,6 +235,19 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
   displayCheck.reset();
   Mark("application object: made");
+  // The desktop's accessibility bridge, made before any helper thread starts. The first window
+  // shown would make it otherwise, and wait there for its connection to the session's message
+  // bus; without a session bus the message bus library forks a launcher then, and a child forked
+  // while other threads allocate can hang before it runs the launcher (under the address
+  // sanitizer's allocator it does).
+  QAccessible::isActive();
+  Mark("accessibility bridge made");
+  // Reading the font configuration is the slowest step before the first frame, and needs
+  // neither the display nor the toolkit: it runs on a thread of its own while the main window
+  // is made and shown, and only the first label's paint waits for what is left of it. Not
+  // before the application object stands: beside the toolkit's connecting and loading its
+  // plugins it was measured to hold that up by more than it took.
+  zelkor::ReadFontConfigurationAhead();
   if (TApplication::platformName() == QLatin1String("wayland")) {
     std::fputs(
         "zelkor: as a native Wayland window the game can neither stay on top nor open centred; "
@@ -246,22 +259,14 @@ int main(int argc, char** argv) {
   // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
   // music's loading, and the first text of the other windows waits only for what is left.
   std::thread fontDatabase;
-  // The main window's pictures and the icon's are decoded side by side while the main window is
-  // made. Not before the application object stands: building it rewrites the plugin paths that
-  // decoding reads, and a decoder reading them meanwhile crashes.
+  // The main window's pictures are decoded while the main window is made. Not before the
+  // application object stands: building it rewrites the plugin paths that decoding reads, and a
+  // decoder reading them meanwhile crashes.
   std::future<zelkor::ui::MainPictures> pictures = std::async(std::launch::async, [] {
     zelkor::ui::MainPictures loaded = zelkor::ui::MainPictures::Load();
     Mark("main window's pictures decoded");
     return loaded;
   });
-  std::future<QList<QImage>> iconPictures =
-      std::async(std::launch::async, &zelkor::assets::MainIconPictures);
-  // Reading the font configuration is the slowest step before the first frame; it needs
-  // neither the display nor the toolkit, and the main window's captions need it. It runs here,
-  // while the pictures decode: beside the toolkit's connecting and loading its plugins it was
-  // measured to hold that up by more than it took.
-  FcInit();
-  Mark("font configuration read");
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
@@ -297,12 +302,18 @@ int main(int argc, char** argv) {
   // first user, loads them here.
   AfterFirstFrame rest(*frmMain, [&] {
     Mark("after the first frame: start");
+    // The icon first, for the taskbar. Decoding it and handing its five sizes to the window
+    // system beside the first frame held the frame up by more than a player can see of a
+    // taskbar entry without its icon for a few milliseconds.
+    TApplication::setWindowIcon(zelkor::assets::MainIcon());
+    Mark("icon made");
     // The other windows' pictures are not in the first frame: they decode while the music
     // loads, and share the processor with nothing the first frame waits for.
     std::future<QImage> aboutPicture = std::async(std::launch::async, &zelkor::TfrmAbout::Picture);
     std::future<QImage> howToPlayPicture =
         std::async(std::launch::async, &zelkor::TfrmHowToPlay::Picture);
     fontDatabase = std::thread([] {
+      zelkor::ReadFontConfiguration();
       QFontDatabase::families();
       Mark("font database filled");
     });
@@ -331,15 +342,8 @@ int main(int argc, char** argv) {
     app.installEventFilter(&probe);
   }
 
-  // The icon, decoded meanwhile, before the window is first shown, so the taskbar never shows
-  // the window without it. Set once the window's system handle exists, the icon is converted
-  // for the window system once; set before, it would be converted again as the handle is made.
-  // Centred first, so that the window system's window is made where it opens, and moving it
-  // costs no reconfiguration and no frame query on the display server.
-  frmMain->PlaceOnScreen();
-  frmMain->winId();
-  TApplication::setWindowIcon(zelkor::assets::MainIcon(iconPictures.get()));
-  Mark("icon made");
+  // Centred as it is shown, before its system handle is made, so that the window system's
+  // window is made where it opens.
   frmMain->show();
   Mark("main window: shown");
   const int result = app.exec();

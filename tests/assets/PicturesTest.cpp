@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -345,6 +347,35 @@ TEST(ProgramIcon, ComesInEverySize) {
                   .convertToFormat(QImage::Format_ARGB32))
         << name.toStdString();
   }
+}
+
+// Pictures decoded as what their data says they are give what the toolkit's own guess at the
+// format gives: the same pixels in the same layout, the same texts (a cursor's hot spot).
+TEST(Pictures, DecodeAsTheToolkitsGuessDecodes) {
+  int compared = 0;
+  for (const char* kind : {"LAYOUT", "CURSOR"}) {
+    QDirIterator it(QStringLiteral(":/zelkor/") + kind);
+    while (it.hasNext()) {
+      const QString name = QFileInfo(it.next()).fileName();
+      SCOPED_TRACE(std::string(kind) + "/" + name.toStdString());
+      const QImage guessed = QImage::fromData(Data(kind, name));
+      if (guessed.isNull()) continue;  // not a picture: a window outline
+      QImage decoded;
+      if (std::string(kind) == "LAYOUT") {
+        const qsizetype dot = name.indexOf(u'.');
+        decoded = LayoutPicture(name.left(dot), name.mid(dot + 1));
+      } else {
+        const QCursor cursor = LoadCursor(name);
+        const QStringList hot = guessed.text("HotSpot").split(u',');
+        ASSERT_EQ(hot.size(), 2);
+        EXPECT_EQ(cursor.hotSpot(), QPoint(hot[0].toInt(), hot[1].toInt()));
+        decoded = cursor.pixmap().toImage().convertToFormat(guessed.format());
+      }
+      EXPECT_EQ(decoded, guessed);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0) << "no pictures found in the resources";
 }
 
 }  // namespace

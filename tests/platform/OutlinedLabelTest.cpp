@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/ImageForm.h"
@@ -181,7 +185,9 @@ TEST(OutlinedLabel, DrawsItsFaceAsTheToolkitDrawsIt) {
     w.label->SetCaption(QString::fromLatin1(c.caption));
     w.label->repaint();
     const QImage shown = w.Shown().convertToFormat(QImage::Format_RGB32);
-    const QImage want = ToolkitDrawn(c.font, QString::fromLatin1(c.caption), shown.size());
+    // The toolkit draws the same face when given the one family the label narrowed its list to.
+    const QImage want =
+        ToolkitDrawn(InstalledFace(c.font), QString::fromLatin1(c.caption), shown.size());
     int differing = 0;
     int inked = 0;
     for (int y = 0; y < shown.height(); ++y) {
@@ -204,7 +210,7 @@ TEST(OutlinedLabel, DrawsItsFaceAsTheToolkitDrawsIt) {
 TEST(OutlinedLabel, BrushFontPrefersBrushTypeThenTheInstalledScript) {
   const QFont font = BrushFont(16);
   EXPECT_EQ(font.pixelSize(), 16);
-  const QString family = QFontInfo(font).family();
+  const QString family = QFontInfo(InstalledFace(font)).family();
   const QStringList installed = QFontDatabase::families();
   if (installed.contains(QStringLiteral("BrushType"))) {
     EXPECT_EQ(family, QStringLiteral("BrushType"));
@@ -214,6 +220,86 @@ TEST(OutlinedLabel, BrushFontPrefersBrushTypeThenTheInstalledScript) {
   const QFont sans = SansSerifFont(10, true);
   EXPECT_EQ(sans.pixelSize(), 10);
   EXPECT_TRUE(sans.bold());
+}
+
+// The faces chosen on systems that have some of the families and lack others: each case is a
+// font configuration of its own naming system font folders, read by a process of its own.
+TEST(OutlinedLabel, ChoosesTheFirstInstalledFamilyOfEachFace) {
+  struct Case {
+    const char* name;
+    QStringList folders;  // under /usr/share/fonts
+    bool comfortaaAsBrushType;
+    const char* brush;  // nullptr: none of the brush face's families
+    const char* sans;
+  };
+  const Case cases[] = {
+      {"BrushType installed",
+       {"truetype/comfortaa", "opentype/kaushanscript", "truetype/liberation", "truetype/dejavu"},
+       true,
+       "BrushType",
+       "Liberation Sans"},
+      {"the set-up's script face",
+       {"opentype/kaushanscript", "truetype/liberation", "truetype/dejavu"},
+       false,
+       "Kaushan Script",
+       "Liberation Sans"},
+      {"no script face",
+       {"truetype/liberation", "truetype/dejavu"},
+       false,
+       "Liberation Sans",
+       "Liberation Sans"},
+      {"DejaVu alone", {"truetype/dejavu"}, false, "DejaVu Sans", "DejaVu Sans"},
+      {"none of them", {"truetype/comfortaa"}, false, nullptr, nullptr},
+  };
+  const QStringList preferred{"BrushType", "Kaushan Script", "Liberation Sans", "DejaVu Sans"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString conf = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+        "<fontconfig>\n");
+    for (const QString& folder : c.folders) {
+      ASSERT_TRUE(QFileInfo::exists("/usr/share/fonts/" + folder)) << folder.toStdString();
+      conf += "  <dir>/usr/share/fonts/" + folder + "</dir>\n";
+    }
+    conf += "  <cachedir>" + dir.filePath("cache") + "</cachedir>\n";
+    if (c.comfortaaAsBrushType) {
+      // A face the system calls "BrushType": Comfortaa's, renamed as the fonts are scanned.
+      conf += QStringLiteral(
+          "  <match target=\"scan\"><test name=\"family\"><string>Comfortaa</string></test>"
+          "<edit name=\"family\" mode=\"assign\" binding=\"same\"><string>BrushType</string>"
+          "</edit></match>\n");
+    }
+    conf += "</fontconfig>\n";
+    QFile file(dir.filePath("fonts.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(conf.toUtf8());
+    file.close();
+
+    QProcess faces;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FONTCONFIG_FILE", file.fileName());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    faces.setProcessEnvironment(env);
+    faces.start(QStringLiteral(ZELKOR_LABEL_FACES), {});
+    ASSERT_TRUE(faces.waitForFinished(60000));
+    ASSERT_EQ(faces.exitCode(), 0) << faces.readAllStandardError().toStdString();
+    QString brush, sans;
+    for (const QString& line : QString::fromUtf8(faces.readAllStandardOutput()).split(u'\n')) {
+      if (line.startsWith("brush ")) brush = line.mid(6);
+      if (line.startsWith("sans ")) sans = line.mid(5);
+    }
+    if (c.brush != nullptr) {
+      EXPECT_EQ(brush.toStdString(), c.brush);
+      EXPECT_EQ(sans.toStdString(), c.sans);
+    } else {
+      // Narrowed to no family of its list: the toolkit's default chooses by the style hint.
+      for (const QString& family : brush.split(u',') + sans.split(u',')) {
+        EXPECT_FALSE(preferred.contains(family)) << family.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace
