@@ -82,22 +82,17 @@ QByteArray LayoutData(const QString& form, const QString& name) {
   return Data("LAYOUT", form + "." + name);
 }
 
-QIcon MainIcon() { return MainIcon(MainIconPictures()); }
-
-QList<QImage> MainIconPictures() {
+QIcon MainIcon() {
   // Each size is drawn for itself, so the window manager never has to scale one.
   QList<QImage> pictures{ImageOf("ICON", "MAINICON")};
   for (int size : {48, 64, 128, 256})
     pictures.append(ImageOf("ICON", "MAINICON." + QString::number(size)));
-  // A pixmap keeps its pixels premultiplied; converted here, making one is a plain copy.
-  for (QImage& picture : pictures)
-    if (picture.hasAlphaChannel()) picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-  return pictures;
-}
-
-QIcon MainIcon(const QList<QImage>& pictures) {
   QIcon icon;
-  for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
+  for (QImage& picture : pictures) {
+    // A pixmap keeps its pixels premultiplied; converted first, making one is a plain copy.
+    if (picture.hasAlphaChannel()) picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    icon.addPixmap(QPixmap::fromImage(picture));
+  }
   return icon;
 }
 

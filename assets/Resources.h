@@ -33,12 +33,7 @@ QImage LayoutPicture(const QString& form, const QString& name);
 // Other data stored with a window's layout ("TFRMMAIN", "RegionData").
 QByteArray LayoutData(const QString& form, const QString& name);
 
-// The program's icon, "MAINICON".
+// The program's icon, "MAINICON", each of its sizes drawn for itself.
 QIcon MainIcon();
-// The same in two halves: its pictures, each size drawn for itself, decoded and put in the
-// form the toolkit draws from, which needs no application object (so another thread can do
-// it); and the icon made from them.
-QList<QImage> MainIconPictures();
-QIcon MainIcon(const QList<QImage>& pictures);
 
 }  // namespace zelkor::assets
