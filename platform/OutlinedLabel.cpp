@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QStringList>
+#include <QThread>
 #include <QTransform>
 
 namespace zelkor {
@@ -230,13 +232,20 @@ Face FaceFor(const QFont& font) {
   const FaceChoice choice = FaceOf(font, false).get();
   Face face{Narrowed(font, choice.Family), {}};
   if (choice.File.isEmpty()) return face;
+  // A raw font is used only on the thread that loaded it: a picture drawn ahead on a helper
+  // thread loads its own. The labels painted on the user-interface thread use a handful of faces,
+  // each loaded once.
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() != app->thread()) {
+    face.Raw.loadFromFile(choice.File, font.pixelSize(), font.hintingPreference());
+    return face;
+  }
   struct Loaded {
     QString File;
     int PixelSize;
     QFont::HintingPreference Hinting;
     QRawFont Raw;
   };
-  // The labels use a handful of faces, all on the user-interface thread.
   static std::vector<Loaded> loaded;
   const int pixelSize = font.pixelSize();
   for (const Loaded& l : loaded) {
@@ -304,7 +313,60 @@ Letters LettersOfFont(const QFont& font, const QStringList& lines) {
 
 }  // namespace
 
+QImage DrawCaption(const CaptionLook& look) {
+  QImage picture((QSizeF(look.Size) * look.PixelRatio).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) return picture;
+  picture.setDevicePixelRatio(look.PixelRatio);
+  picture.fill(Qt::transparent);
+  const qreal width = look.Size.width();
+  const qreal height = look.Size.height();
+  const QStringList lines = look.Caption.split(QStringLiteral("\r\n"));
+  const Face face = FaceFor(look.Font);
+  Letters letters;
+  if (!LettersOfFace(face.Raw, lines, letters)) letters = LettersOfFont(face.Font, lines);
+  // Half of the outline lies outside the letters; keep it inside the control at the edges.
+  const qreal outline = std::max(2.0, letters.PixelSize / 8.0);
+  const qreal margin = outline / 2;
+  // The pad keeps the outline and its soft edge inside the control.
+  const qreal pad = margin + 1;
+  // The rectangles were laid out for a narrow brush face. A wider stand-in face is squeezed
+  // sideways and its lines brought closer, so that the whole caption still shows.
+  qreal pitch = letters.LineSpacing;
+  if (lines.size() > 1) {
+    const qreal room = (height - letters.Ascent - letters.Descent - pad) / (lines.size() - 1);
+    pitch = std::clamp(room, letters.Height / 2, pitch);
+  }
+  // Fitted by the letters' ink rather than their advance: a slanted face's strokes reach
+  // past its advance, and a cut stroke would show a hard edge without its outline.
+  const qreal room = std::max(1.0, width - 2 * pad);
+  QPainterPath path;
+  qreal baseline = letters.Ascent;
+  for (const QPainterPath& text : letters.Lines) {
+    const QRectF ink = text.boundingRect();
+    const qreal squeeze = ink.width() > room ? room / ink.width() : 1.0;
+    qreal x = pad - ink.left() * squeeze;
+    if (look.Alignment & Qt::AlignRight) {
+      x = width - pad - ink.right() * squeeze;
+    } else if (look.Alignment & Qt::AlignHCenter) {
+      x = (width - (ink.left() + ink.right()) * squeeze) / 2;
+    }
+    path.addPath(QTransform(squeeze, 0, 0, 1, x, baseline).map(text));
+    baseline += pitch;
+  }
+  // Stroked first and filled over, so the outline shows only outside the letters.
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.strokePath(path,
+                     QPen(look.OutlineColour, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(path, look.FontColour);
+  return picture;
+}
+
 TfcLabel::TfcLabel(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+// A picture still being drawn ahead is waited for: its thread reads nothing of the label.
+TfcLabel::~TfcLabel() = default;
 
 void TfcLabel::SetCaption(const QString& caption) {
   caption_ = caption;
@@ -332,46 +394,29 @@ void TfcLabel::SetAlignment(Qt::Alignment alignment) {
   update();
 }
 
+CaptionLook TfcLabel::Look() const {
+  return {caption_, font(), fontColour_, outlineColour_, alignment_, size(), devicePixelRatioF()};
+}
+
+void TfcLabel::PaintAhead() {
+  CaptionLook look = Look();
+  if (ahead_.valid() && aheadLook_ == look) return;
+  try {
+    ahead_ = std::async(std::launch::async, DrawCaption, look);
+    aheadLook_ = std::move(look);
+  } catch (const std::system_error&) {
+    // No thread to spare: the first paint draws it.
+  }
+}
+
 void TfcLabel::paintEvent(QPaintEvent*) {
-  const QStringList lines = caption_.split(QStringLiteral("\r\n"));
-  const Face face = FaceFor(font());
-  Letters letters;
-  if (!LettersOfFace(face.Raw, lines, letters)) letters = LettersOfFont(face.Font, lines);
-  // Half of the outline lies outside the letters; keep it inside the control at the edges.
-  const qreal outline = std::max(2.0, letters.PixelSize / 8.0);
-  const qreal margin = outline / 2;
-  // The pad keeps the outline and its soft edge inside the control.
-  const qreal pad = margin + 1;
-  // The rectangles were laid out for a narrow brush face. A wider stand-in face is squeezed
-  // sideways and its lines brought closer, so that the whole caption still shows.
-  qreal pitch = letters.LineSpacing;
-  if (lines.size() > 1) {
-    const qreal room = (height() - letters.Ascent - letters.Descent - pad) / (lines.size() - 1);
-    pitch = std::clamp(room, letters.Height / 2, pitch);
+  const CaptionLook look = Look();
+  if (picture_.isNull() || !(pictureLook_ == look)) {
+    // A picture drawn ahead for a look since changed is left to finish unused.
+    picture_ = ahead_.valid() && aheadLook_ == look ? ahead_.get() : DrawCaption(look);
+    pictureLook_ = look;
   }
-  // Fitted by the letters' ink rather than their advance: a slanted face's strokes reach
-  // past its advance, and a cut stroke would show a hard edge without its outline.
-  const qreal room = std::max(1.0, width() - 2 * pad);
-  QPainterPath path;
-  qreal baseline = letters.Ascent;
-  for (const QPainterPath& text : letters.Lines) {
-    const QRectF ink = text.boundingRect();
-    const qreal squeeze = ink.width() > room ? room / ink.width() : 1.0;
-    qreal x = pad - ink.left() * squeeze;
-    if (alignment_ & Qt::AlignRight) {
-      x = width() - pad - ink.right() * squeeze;
-    } else if (alignment_ & Qt::AlignHCenter) {
-      x = (width() - (ink.left() + ink.right()) * squeeze) / 2;
-    }
-    path.addPath(QTransform(squeeze, 0, 0, 1, x, baseline).map(text));
-    baseline += pitch;
-  }
-  // Stroked first and filled over, so the outline shows only outside the letters.
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.strokePath(path,
-                     QPen(outlineColour_, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.fillPath(path, fontColour_);
+  if (!picture_.isNull()) QPainter(this).drawImage(0, 0, picture_);
 }
 
 // A press on the label is the label's, never the control's below it.

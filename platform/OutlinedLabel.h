@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <future>
 
 namespace zelkor {
 
@@ -26,6 +28,22 @@ QFont SansSerifFamilies(int pixelHeight, bool bold = false);
 // none installed, no family, so that its style hint chooses. Looked up once per list of families.
 QFont InstalledFace(const QFont& font);
 
+// Everything a label's picture is drawn from.
+struct CaptionLook {
+  QString Caption;
+  QFont Font;
+  QColor FontColour;
+  QColor OutlineColour;
+  Qt::Alignment Alignment;
+  QSize Size;
+  qreal PixelRatio = 1;
+
+  bool operator==(const CaptionLook& other) const = default;
+};
+
+// The caption's letters outlined and filled on a transparent picture of the label's size.
+QImage DrawCaption(const CaptionLook& look);
+
 // Text with every character outlined, on a transparent background, drawn from the top of the
 // control; CR LF breaks lines. Presses on it go no further.
 class TfcLabel : public QWidget {
@@ -33,6 +51,12 @@ class TfcLabel : public QWidget {
 
  public:
   explicit TfcLabel(QWidget* parent = nullptr);
+  ~TfcLabel() override;
+
+  // Draws the caption's picture on a helper thread from now, as the label looks now, so that its
+  // first paint only copies it. For a label in the first frame, which would otherwise load its
+  // face and outline its letters while the frame waits.
+  void PaintAhead();
 
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
@@ -48,10 +72,18 @@ class TfcLabel : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  CaptionLook Look() const;
+
   QString caption_;
   QColor fontColour_{Qt::black};
   QColor outlineColour_{Qt::white};
   Qt::Alignment alignment_ = Qt::AlignLeft;
+  // The picture last painted and the look it was drawn from; the picture being drawn ahead and
+  // its look.
+  QImage picture_;
+  CaptionLook pictureLook_;
+  std::future<QImage> ahead_;
+  CaptionLook aheadLook_;
 };
 
 }  // namespace zelkor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,6 +145,37 @@ TEST(OutlinedLabel, KeepsPressesFromTheSeaBelow) {
   mouse.Press(w.label, {190, 90});  // where the sky shows through the label
   mouse.Release(w.label, {190, 90});
   EXPECT_EQ(seaPresses.count(), 0);
+}
+
+// A caption drawn ahead on a helper thread shows exactly as one drawn at its paint; a look that
+// changed after it was asked for is the one shown, never the picture drawn for the old one.
+TEST(OutlinedLabel, ShowsACaptionDrawnAheadOnlyForTheLookItWasDrawnFor) {
+  struct Case {
+    const char* name;
+    std::function<void(TfcLabel&)> afterAhead;
+  };
+  const Case cases[] = {
+      {"unchanged", [](TfcLabel&) {}},
+      {"caption", [](TfcLabel& l) { l.SetCaption(QStringLiteral("TIME")); }},
+      {"colour", [](TfcLabel& l) { l.SetFontColor(Qt::green); }},
+      {"outline", [](TfcLabel& l) { l.SetOutlineColor(Qt::blue); }},
+      {"alignment", [](TfcLabel& l) { l.SetAlignment(Qt::AlignRight); }},
+      {"font", [](TfcLabel& l) { l.SetFont(BrushFont(20)); }},
+      {"size", [](TfcLabel& l) { l.resize(120, 60); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window ahead;
+    ahead.label->SetCaption(QStringLiteral("SCORE"));
+    ahead.label->PaintAhead();
+    c.afterAhead(*ahead.label);
+    Window plain;
+    plain.label->SetCaption(QStringLiteral("SCORE"));
+    c.afterAhead(*plain.label);
+    const QImage want = plain.Shown();
+    ASSERT_GE(InkOf(want).left, 0) << "nothing drawn";
+    EXPECT_EQ(ahead.Shown(), want);
+  }
 }
 
 // A one-line caption that fits its label, drawn the way the label draws it, through the
