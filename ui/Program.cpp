@@ -42,6 +42,18 @@ void Mark(const char* step) {
 
 constexpr const char* kTitle = "=== ZELKOR ===";
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 bool AskedForVersion(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -235,38 +247,44 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
   displayCheck.reset();
   Mark("application object: made");
-  // The desktop's accessibility bridge, made before any helper thread starts. The first window
-  // shown would make it otherwise, and wait there for its connection to the session's message
-  // bus; without a session bus the message bus library forks a launcher then, and a child forked
-  // while other threads allocate can hang before it runs the launcher (under the address
-  // sanitizer's allocator it does).
+  // The toolkit's font database reads every face the system has before the first text that
+  // it lays out. The first frame needs none of it (its captions are drawn from a face that
+  // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
+  // music's loading, and the first text of the other windows waits only for what is left.
+  std::thread fontDatabase;
+  std::future<zelkor::ui::MainPictures> pictures;
+  // Neither of the two slowest steps before the first frame needs the display or the toolkit,
+  // and both run on threads of their own while the main window is made and shown. Reading the
+  // font configuration: only the first caption waits for what is left of it. Not before the
+  // application object stands: beside the toolkit's connecting and loading its plugins it was
+  // measured to hold that up by more than it took. Decoding the main window's pictures: not
+  // before the application object stands either, as building it rewrites the plugin paths that
+  // decoding reads, and a decoder reading them meanwhile crashes.
+  auto startHelpers = [&pictures] {
+    zelkor::ReadFontConfigurationAhead();
+    pictures = std::async(std::launch::async, [] {
+      zelkor::ui::MainPictures loaded = zelkor::ui::MainPictures::Load();
+      Mark("main window's pictures decoded");
+      return loaded;
+    });
+  };
+  // The desktop's accessibility bridge, made now: the first window shown would make it
+  // otherwise, and wait there for its connection to the session's message bus. Without a session
+  // bus the message bus library forks a launcher then. The C library's allocator stays usable in
+  // a child forked while other threads allocate, so the decoding and the font configuration start
+  // first and the bridge waits for its bus beside them; the address sanitizer's allocator does
+  // not (the child hangs before it runs the launcher), so under it the bridge comes first.
+  constexpr bool kForkSafeAllocator = !kAddressSanitizer;
+  if (kForkSafeAllocator) startHelpers();
   QAccessible::isActive();
   Mark("accessibility bridge made");
-  // Reading the font configuration is the slowest step before the first frame, and needs
-  // neither the display nor the toolkit: it runs on a thread of its own while the main window
-  // is made and shown, and only the first label's paint waits for what is left of it. Not
-  // before the application object stands: beside the toolkit's connecting and loading its
-  // plugins it was measured to hold that up by more than it took.
-  zelkor::ReadFontConfigurationAhead();
+  if (!kForkSafeAllocator) startHelpers();
   if (TApplication::platformName() == QLatin1String("wayland")) {
     std::fputs(
         "zelkor: as a native Wayland window the game can neither stay on top nor open centred; "
         "started without QT_QPA_PLATFORM=wayland it runs through XWayland (X11), which can.\n",
         stderr);
   }
-  // The toolkit's font database reads every face the system has before the first text that
-  // it lays out. The first frame needs none of it (its captions are drawn from a face that
-  // fontconfig matched); it fills on a thread of its own from the first frame on, beside the
-  // music's loading, and the first text of the other windows waits only for what is left.
-  std::thread fontDatabase;
-  // The main window's pictures are decoded while the main window is made. Not before the
-  // application object stands: building it rewrites the plugin paths that decoding reads, and a
-  // decoder reading them meanwhile crashes.
-  std::future<zelkor::ui::MainPictures> pictures = std::async(std::launch::async, [] {
-    zelkor::ui::MainPictures loaded = zelkor::ui::MainPictures::Load();
-    Mark("main window's pictures decoded");
-    return loaded;
-  });
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
