@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -16,7 +15,6 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QStringList>
-#include <QThread>
 #include <QTransform>
 
 namespace zelkor {
@@ -232,21 +230,15 @@ Face FaceFor(const QFont& font) {
   const FaceChoice choice = FaceOf(font, false).get();
   Face face{Narrowed(font, choice.Family), {}};
   if (choice.File.isEmpty()) return face;
-  // A raw font is used only on the thread that loaded it: a picture drawn ahead on a helper
-  // thread loads its own. The labels painted on the user-interface thread use a handful of faces,
-  // each loaded once.
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || QThread::currentThread() != app->thread()) {
-    face.Raw.loadFromFile(choice.File, font.pixelSize(), font.hintingPreference());
-    return face;
-  }
+  // A raw font is used only on the thread that loaded it, so each thread keeps the faces it
+  // loaded: the user-interface thread its handful, a helper drawing ahead those of its labels.
   struct Loaded {
     QString File;
     int PixelSize;
     QFont::HintingPreference Hinting;
     QRawFont Raw;
   };
-  static std::vector<Loaded> loaded;
+  thread_local std::vector<Loaded> loaded;
   const int pixelSize = font.pixelSize();
   for (const Loaded& l : loaded) {
     if (l.File == choice.File && l.PixelSize == pixelSize &&
@@ -398,22 +390,36 @@ CaptionLook TfcLabel::Look() const {
   return {caption_, font(), fontColour_, outlineColour_, alignment_, size(), devicePixelRatioF()};
 }
 
-void TfcLabel::PaintAhead() {
-  CaptionLook look = Look();
-  if (ahead_.valid() && aheadLook_ == look) return;
+void TfcLabel::PaintAhead(const QList<TfcLabel*>& labels) {
+  QList<CaptionLook> looks;
+  for (const TfcLabel* label : labels) looks.append(label->Look());
+  std::shared_future<QList<QImage>> pictures;
   try {
-    ahead_ = std::async(std::launch::async, DrawCaption, look);
-    aheadLook_ = std::move(look);
+    pictures = std::async(std::launch::async, [looks] {
+                 QList<QImage> drawn;
+                 for (const CaptionLook& look : looks) drawn.append(DrawCaption(look));
+                 return drawn;
+               }).share();
   } catch (const std::system_error&) {
-    // No thread to spare: the first paint draws it.
+    return;  // No thread to spare: the first paints draw them.
+  }
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    labels[i]->ahead_ = pictures;
+    labels[i]->aheadIndex_ = i;
+    labels[i]->aheadLook_ = looks[i];
   }
 }
 
 void TfcLabel::paintEvent(QPaintEvent*) {
   const CaptionLook look = Look();
   if (picture_.isNull() || !(pictureLook_ == look)) {
-    // A picture drawn ahead for a look since changed is left to finish unused.
-    picture_ = ahead_.valid() && aheadLook_ == look ? ahead_.get() : DrawCaption(look);
+    if (ahead_.valid() && aheadLook_ == look) {
+      picture_ = ahead_.get().value(aheadIndex_);
+      ahead_ = {};
+    } else {
+      // A picture drawn ahead for a look since changed is not waited for.
+      picture_ = DrawCaption(look);
+    }
     pictureLook_ = look;
   }
   if (!picture_.isNull()) QPainter(this).drawImage(0, 0, picture_);

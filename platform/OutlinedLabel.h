@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <future>
@@ -53,10 +54,10 @@ class TfcLabel : public QWidget {
   explicit TfcLabel(QWidget* parent = nullptr);
   ~TfcLabel() override;
 
-  // Draws the caption's picture on a helper thread from now, as the label looks now, so that its
-  // first paint only copies it. For a label in the first frame, which would otherwise load its
-  // face and outline its letters while the frame waits.
-  void PaintAhead();
+  // Draws the labels' pictures on one helper thread from now, as they look now, so that their
+  // first paints only copy them. For labels in the first frame, which would otherwise load their
+  // faces and outline their letters while the frame waits; labels of one face share its loading.
+  static void PaintAhead(const QList<TfcLabel*>& labels);
 
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
@@ -82,7 +83,8 @@ class TfcLabel : public QWidget {
   // its look.
   QImage picture_;
   CaptionLook pictureLook_;
-  std::future<QImage> ahead_;
+  std::shared_future<QList<QImage>> ahead_;
+  qsizetype aheadIndex_ = 0;
   CaptionLook aheadLook_;
 };
 

@@ -83,8 +83,7 @@ MainPlayfield::MainPlayfield(QWidget& window, const MainPictures& pictures)
   lblTime = PlaceLabel(
       w, {"lblTime", 224, 368, 28, 20, "TIME", 16, kNavy, counterOutline, Qt::AlignRight});
   // The counters' captions are in the first frame: drawn while the rest of the window is made.
-  lblScore->PaintAhead();
-  lblTime->PaintAhead();
+  TfcLabel::PaintAhead({lblScore, lblTime});
   imgScore = Place<TImage>(w, "imgScore", 384, 368, 34, 23);
   imgScore->SetPicture(
       pictures_.Layout(QStringLiteral("imgScore")).convertToFormat(QImage::Format_BGR888));

@@ -167,7 +167,7 @@ TEST(OutlinedLabel, ShowsACaptionDrawnAheadOnlyForTheLookItWasDrawnFor) {
     SCOPED_TRACE(c.name);
     Window ahead;
     ahead.label->SetCaption(QStringLiteral("SCORE"));
-    ahead.label->PaintAhead();
+    TfcLabel::PaintAhead({ahead.label});
     c.afterAhead(*ahead.label);
     Window plain;
     plain.label->SetCaption(QStringLiteral("SCORE"));
@@ -176,6 +176,24 @@ TEST(OutlinedLabel, ShowsACaptionDrawnAheadOnlyForTheLookItWasDrawnFor) {
     ASSERT_GE(InkOf(want).left, 0) << "nothing drawn";
     EXPECT_EQ(ahead.Shown(), want);
   }
+  // Labels drawn ahead together each show their own caption.
+  Window both;
+  auto* second = new TfcLabel(both.form);
+  second->setGeometry(both.label->geometry());
+  second->SetFont(both.label->font());
+  second->SetFontColor(kFill);
+  second->SetOutlineColor(kOutline);
+  second->hide();
+  both.label->SetCaption(QStringLiteral("SCORE"));
+  second->SetCaption(QStringLiteral("TIME"));
+  TfcLabel::PaintAhead({both.label, second});
+  Window plain;
+  plain.label->SetCaption(QStringLiteral("SCORE"));
+  EXPECT_EQ(both.Shown(), plain.Shown());
+  both.label->hide();
+  second->show();
+  plain.label->SetCaption(QStringLiteral("TIME"));
+  EXPECT_EQ(both.Shown(), plain.Shown());
 }
 
 // A one-line caption that fits its label, drawn the way the label draws it, through the
