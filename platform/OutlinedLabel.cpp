@@ -180,9 +180,10 @@ FaceChoice ChooseFace(const QStringList& families, int pixelSize, bool bold, boo
   return choice;
 }
 
-// Each font's choice is made once, on a thread of its own from the moment a label is given the
-// font, so that the first paint finds it made; or by the paint itself when nothing asked ahead.
-std::shared_future<FaceChoice> FaceOf(const QFont& font, bool ahead) {
+// Each font's choice is made once, by the first drawing that needs it: on the helper that draws
+// the first frame's captions ahead, else at a label's first paint. The labels that are not in the
+// first frame make theirs later, so that nothing else asks fontconfig while the first frame waits.
+std::shared_future<FaceChoice> FaceOf(const QFont& font) {
   struct Entry {
     QStringList Families;
     int PixelSize;
@@ -203,16 +204,8 @@ std::shared_future<FaceChoice> FaceOf(const QFont& font, bool ahead) {
       return e.Choice;
     }
   }
-  std::shared_future<FaceChoice> choice;
-  try {
-    choice = std::async(ahead ? std::launch::async : std::launch::deferred, ChooseFace, families,
-                        pixelSize, bold, italic)
-                 .share();
-  } catch (const std::system_error&) {
-    // No thread to spare: the paint makes the choice.
-    choice =
-        std::async(std::launch::deferred, ChooseFace, families, pixelSize, bold, italic).share();
-  }
+  const std::shared_future<FaceChoice> choice =
+      std::async(std::launch::deferred, ChooseFace, families, pixelSize, bold, italic).share();
   entries.push_back({families, pixelSize, bold, italic, choice});
   return choice;
 }
@@ -227,7 +220,7 @@ struct Face {
 };
 
 Face FaceFor(const QFont& font) {
-  const FaceChoice choice = FaceOf(font, false).get();
+  const FaceChoice choice = FaceOf(font).get();
   Face face{Narrowed(font, choice.Family), {}};
   if (choice.File.isEmpty()) return face;
   // A raw font is used only on the thread that loaded it, so each thread keeps the faces it
@@ -367,7 +360,6 @@ void TfcLabel::SetCaption(const QString& caption) {
 
 void TfcLabel::SetFont(const QFont& font) {
   setFont(font);
-  FaceOf(this->font(), true);
   update();
 }
 
