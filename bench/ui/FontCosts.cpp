@@ -1,15 +1,24 @@
-// What fontconfig alone takes for the one thing the game's first frame asks of it: the file of the
-// counters' brush face. A bare program that only loads the library, reads the system's font
-// configuration and looks the face's families up, as the labels do, with nothing of the game or
-// the toolkit around it. The floor of the start-up benchmark draws no text and pays none of it.
+// What the fonts cost the libraries themselves, in a bare program with nothing of the game.
 //
-// Each round reads the configuration afresh (FcFini, then FcInit), as a starting program does,
-// with the configuration and cache files already in the file cache.
+// First fontconfig alone, for the one thing the game's first frame asks of it: the file of the
+// counters' brush face. It reads the system's font configuration and looks the face's families up,
+// as the labels do. The floor of the start-up benchmark draws no text and pays none of it. Each
+// round reads the configuration afresh (FcFini, then FcInit), as a starting program does, with the
+// configuration and cache files already in the file cache.
+//
+// Then the toolkit's font database, which the first text laid out by the toolkit fills with every
+// face the system has: the game's other windows need it, after the first frame. Its time and the
+// resident memory it adds.
 #include <fontconfig/fontconfig.h>
 
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,9 +67,20 @@ void ChooseCaptionFace() {
   FcPatternDestroy(pattern);
 }
 
+double ResidentMB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  double kb = 0;
+  while (status >> key) {
+    if (key == "VmRSS:" && status >> kb) break;
+    status.ignore(1 << 12, '\n');
+  }
+  return kb / 1024;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   constexpr int kRounds = 11;
   std::vector<double> reading;
   std::vector<double> choosing;
@@ -80,5 +100,17 @@ int main() {
       "  fontconfig alone, in a bare program (%d faces): reading the configuration %.1f ms, "
       "choosing the captions' face %.2f ms (medians of %d rounds)\n",
       faces, Median(reading), Median(choosing), kRounds);
+
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QGuiApplication app(argc, argv);
+  const double before = ResidentMB();
+  QElapsedTimer filling;
+  filling.start();
+  const qsizetype families = QFontDatabase::families().size();
+  std::printf(
+      "  the toolkit's font database alone, in a bare program: %lld families in %.1f ms, "
+      "%+.1f MB resident\n",
+      static_cast<long long>(families), static_cast<double>(filling.nsecsElapsed()) / 1e6,
+      ResidentMB() - before);
   return 0;
 }
