@@ -284,7 +284,7 @@ int CloseForLoader(void* handle) {
 // it to the music and starts the play asked for meanwhile. A soundfont whose header looked
 // right but whose body does not load leaves the music silent: plays then answer false.
 void LoadSynth(const std::vector<std::string>& soundfonts,
-               const std::optional<std::vector<PresetNumber>>& presets,
+               const std::optional<std::vector<PiecePreset>>& presets,
                const MidiLoadHook& before_load) {
   if (before_load) {
     before_load();
@@ -359,7 +359,7 @@ void UseSoundfontSubsets(fluid_settings_t* settings, fluid_synth_t* synth) {
 }
 
 int LoadSoundfont(fluid_synth_t* synth, const std::string& path,
-                  const std::optional<std::vector<PresetNumber>>& presets) {
+                  const std::optional<std::vector<PiecePreset>>& presets) {
   if (presets) {
     if (auto subset = SoundfontSubset::Make(path, *presets)) {
       // A name no file has, so that only the loader that knows it opens it.

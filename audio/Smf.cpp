@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -140,6 +141,7 @@ struct ChannelEvent {
   int order = 0;
   bool note = false;  // else a program change
   int program = 0;
+  Note played;  // a note's key and velocity
 };
 
 // Adds the channel events of one well-formed track; false when it selects a bank or sends a
@@ -178,9 +180,9 @@ bool ScanTrack(Reader track, int index, std::vector<ChannelEvent> (&channels)[16
     std::vector<ChannelEvent>& events = channels[status & 0x0F];
     if (kind == 0xB0 && (values[0] == 0 || values[0] == 32)) return false;
     if (kind == 0x90 && values[1] != 0) {
-      events.push_back({tick, index, order++, true, 0});
+      events.push_back({tick, index, order++, true, 0, {values[0], values[1]}});
     } else if (kind == 0xC0) {
-      events.push_back({tick, index, order++, false, values[0]});
+      events.push_back({tick, index, order++, false, values[0], {}});
     }
   }
 }
@@ -229,7 +231,7 @@ bool IsPlayableMidiFile(const QByteArray& data) {
   return piece.has_notes && piece.ticks > 0;
 }
 
-std::optional<std::vector<PresetNumber>> PresetsOfPiece(const QByteArray& data) {
+std::optional<std::vector<PiecePreset>> PresetsOfPiece(const QByteArray& data) {
   if (!IsPlayableMidiFile(data)) return std::nullopt;
   Reader file(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
   file.Skip(4);
@@ -247,13 +249,20 @@ std::optional<std::vector<PresetNumber>> PresetsOfPiece(const QByteArray& data) 
   }
   constexpr int kPercussionChannel = 9;
   constexpr int kPercussionBank = 128;
-  std::set<PresetNumber> presets;
+  std::map<PresetNumber, std::set<Note>> presets;
   for (int channel = 0; channel < 16; ++channel) {
     const std::vector<ChannelEvent>& events = channels[channel];
     const bool percussion = channel == kPercussionChannel;
+    std::set<Note> played;
+    for (const ChannelEvent& e : events) {
+      if (e.note) played.insert(e.played);
+    }
     const auto add = [&](int program) {
-      presets.insert({percussion ? kPercussionBank : 0, program});
-      presets.insert({percussion ? kPercussionBank : 0, percussion ? 0 : program});
+      for (const PresetNumber number :
+           {PresetNumber{percussion ? kPercussionBank : 0, program},
+            PresetNumber{percussion ? kPercussionBank : 0, percussion ? 0 : program}}) {
+        presets[number].insert(played.begin(), played.end());
+      }
     };
     const ChannelEvent* chosen = nullptr;  // the first program change
     for (const ChannelEvent& e : events) {
@@ -275,7 +284,12 @@ std::optional<std::vector<PresetNumber>> PresetsOfPiece(const QByteArray& data) 
       if (!e.note) add(e.program);
     }
   }
-  return std::vector<PresetNumber>(presets.begin(), presets.end());
+  std::vector<PiecePreset> out;
+  out.reserve(presets.size());
+  for (const auto& [number, notes] : presets) {
+    out.push_back({number, std::vector<Note>(notes.begin(), notes.end())});
+  }
+  return out;
 }
 
 }  // namespace zelkor::audio

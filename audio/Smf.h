@@ -24,11 +24,31 @@ struct PresetNumber {
   }
 };
 
+// A note as the synthesizer picks a preset's zones for it: by its key and its velocity.
+struct Note {
+  int Key = 0;
+  int Velocity = 0;
+  bool operator==(const Note&) const = default;
+  bool operator<(const Note& other) const {
+    return Key != other.Key ? Key < other.Key : Velocity < other.Velocity;
+  }
+};
+
+// A preset a piece can sound notes with, and the notes it can sound with it.
+struct PiecePreset {
+  PresetNumber Number;
+  std::vector<Note> Notes;  // sorted, each once
+  bool operator==(const PiecePreset&) const = default;
+};
+
 // The presets a playable MIDI file can sound notes with, sorted, each with the preset the
 // synthesizer falls back to when a soundfont lacks it (program 0 of the percussion bank on the
 // percussion channel, the same program of bank 0 on the others). A channel's first preset is
-// among them only when a note may sound on it before the piece chooses one. Nothing when the
-// piece selects banks or sends system-exclusive messages, which may make any preset sound.
-std::optional<std::vector<PresetNumber>> PresetsOfPiece(const QByteArray& data);
+// among them only when a note may sound on it before the piece chooses one. Each preset's
+// notes are those of every channel that may choose it, whenever in the piece they come: which
+// of a channel's programs a note meets depends on how the player takes the tracks in turn.
+// Nothing when the piece selects banks or sends system-exclusive messages, which may make any
+// preset sound.
+std::optional<std::vector<PiecePreset>> PresetsOfPiece(const QByteArray& data);
 
 }  // namespace zelkor::audio

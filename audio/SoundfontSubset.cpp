@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -41,6 +42,8 @@ struct Records {
 };
 
 constexpr uint16_t kInstrumentGen = 41;
+constexpr uint16_t kKeyRangeGen = 43;
+constexpr uint16_t kVelocityRangeGen = 44;
 constexpr uint16_t kSampleGen = 53;
 constexpr int64_t kPadPoints = 46;  // the zero points the format asks for after each sample
 
@@ -73,7 +76,7 @@ class SubsetWriter {
 };
 
 std::shared_ptr<const SoundfontSubset> SoundfontSubset::Make(
-    const std::string& path, const std::vector<PresetNumber>& presets) {
+    const std::string& path, const std::vector<PiecePreset>& presets) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   const int64_t file_size = file.size();
@@ -144,39 +147,83 @@ std::shared_ptr<const SoundfontSubset> SoundfontSubset::Make(
            U16(bag[b] + 2) <= U16(bag[b + 1] + 2) && U16(bag[b + 1] + 2) < mod.count;
   };
 
-  // What is kept: the presets asked for, the instruments they use, the samples those use and
-  // the samples those are linked to.
-  // Adds what the generators of one preset's or instrument's zones point to: its instruments or
-  // its samples. False when one points past the end.
+  // Whether a zone plays a note: the synthesizer picks a zone of a preset, and then one of its
+  // instrument, by the key and velocity ranges the zone gives. It takes a key range only as a
+  // zone's first generator and a velocity range only first or right after it, as the format
+  // has them; a range anywhere else, or one that holds no value at all, is taken here to hold
+  // every value, which keeps the zone whatever the synthesizer makes of it.
+  const auto plays = [](const Records& bag, size_t b, const Records& gen, const Note& note) {
+    size_t g = U16(bag[b]);
+    const size_t end = U16(bag[b + 1]);
+    const auto within = [&](uint16_t range_gen, int value) {
+      if (g == end || U16(gen[g]) != range_gen) return true;
+      const auto low = static_cast<uint8_t>(gen[g][2]);
+      const auto high = static_cast<uint8_t>(gen[g][3]);
+      ++g;
+      return low > high || (low <= value && value <= high);
+    };
+    const bool key = within(kKeyRangeGen, note.Key);
+    const bool velocity = within(kVelocityRangeGen, note.Velocity);
+    return key && velocity;
+  };
+
+  // What is kept: the presets asked for, of their zones those that play any of the presets'
+  // notes, the instruments those use, of their zones those that play any of the notes that
+  // reach them, the samples those use and the samples those are linked to. A zone that plays
+  // no note the piece has takes memory in the synthesizer for its settings and, once its preset
+  // is chosen, for its sample data, and never sounds.
+  // Marks which zones of one preset or instrument to keep, given the notes that reach it, and
+  // adds the instruments or samples the kept zones point to, each with the notes that reach it
+  // through them. A zone that points to nothing (the global zone, whose generators the others
+  // start from) is kept. False when a zone points past the end.
   const auto used = [&](const Records& headers, size_t i, size_t offset, const Records& bag,
                         const Records& gen, const Records& mod, uint16_t index_gen, size_t count,
-                        std::set<size_t>& kept) {
+                        const std::vector<Note>& notes, std::vector<bool>& keep_zone,
+                        std::map<size_t, std::set<Note>>& kept) {
     const auto [from, to] = bags(headers, i, offset, bag);
     for (size_t b = from; b < to; ++b) {
       if (!in_bounds(bag, b, gen, mod)) return false;
+      std::vector<size_t> targets;
       for (size_t g = U16(bag[b]); g < U16(bag[b + 1]); ++g) {
         if (U16(gen[g]) != index_gen) continue;
         if (U16(gen[g] + 2) + size_t{1} >= count) return false;
-        kept.insert(U16(gen[g] + 2));
+        targets.push_back(U16(gen[g] + 2));
       }
+      std::vector<Note> reaching;
+      std::copy_if(notes.begin(), notes.end(), std::back_inserter(reaching),
+                   [&](const Note& note) { return plays(bag, b, gen, note); });
+      keep_zone[b] = targets.empty() || !reaching.empty();
+      if (reaching.empty()) continue;
+      for (size_t target : targets) kept[target].insert(reaching.begin(), reaching.end());
     }
     return true;
   };
+  std::vector<bool> keep_pbag(pbag.count, false);
+  std::vector<bool> keep_ibag(ibag.count, false);
   std::vector<size_t> kept_presets;
-  std::set<size_t> kept_instruments;
+  std::map<size_t, std::set<Note>> kept_instruments;
   for (size_t p = 0; p + 1 < phdr.count; ++p) {
     const PresetNumber number{U16(phdr[p] + 22), U16(phdr[p] + 20)};
-    if (!std::binary_search(presets.begin(), presets.end(), number)) continue;
+    const auto asked = std::lower_bound(
+        presets.begin(), presets.end(), number,
+        [](const PiecePreset& preset, const PresetNumber& n) { return preset.Number < n; });
+    if (asked == presets.end() || asked->Number != number) continue;
     kept_presets.push_back(p);
-    if (!used(phdr, p, 24, pbag, pgen, pmod, kInstrumentGen, inst.count, kept_instruments)) {
+    if (!used(phdr, p, 24, pbag, pgen, pmod, kInstrumentGen, inst.count, asked->Notes, keep_pbag,
+              kept_instruments)) {
       return nullptr;
     }
   }
   if (kept_presets.empty()) return nullptr;
-  std::set<size_t> kept_samples;
-  for (size_t i : kept_instruments) {
-    if (!used(inst, i, 20, ibag, igen, imod, kSampleGen, shdr.count, kept_samples)) return nullptr;
+  std::map<size_t, std::set<Note>> samples_used;
+  for (const auto& [i, notes] : kept_instruments) {
+    if (!used(inst, i, 20, ibag, igen, imod, kSampleGen, shdr.count,
+              std::vector<Note>(notes.begin(), notes.end()), keep_ibag, samples_used)) {
+      return nullptr;
+    }
   }
+  std::set<size_t> kept_samples;
+  for (const auto& entry : samples_used) kept_samples.insert(entry.first);
   for (std::vector<size_t> open(kept_samples.begin(), kept_samples.end()); !open.empty();) {
     const size_t s = open.back();
     open.pop_back();
@@ -186,12 +233,15 @@ std::shared_ptr<const SoundfontSubset> SoundfontSubset::Make(
       open.push_back(link);
     }
   }
-  const auto renumber = [](const std::set<size_t>& kept) {
+  std::vector<size_t> instruments;
+  instruments.reserve(kept_instruments.size());
+  for (const auto& entry : kept_instruments) instruments.push_back(entry.first);
+  const auto renumber = [](const auto& kept) {
     std::map<size_t, size_t> to;
     for (size_t old : kept) to.emplace(old, to.size());
     return to;
   };
-  const std::map<size_t, size_t> new_instrument = renumber(kept_instruments);
+  const std::map<size_t, size_t> new_instrument = renumber(instruments);
   const std::map<size_t, size_t> new_sample = renumber(kept_samples);
 
   auto subset = std::make_shared<SoundfontSubset>();
@@ -250,8 +300,9 @@ std::shared_ptr<const SoundfontSubset> SoundfontSubset::Make(
       mods_out += QByteArray(mod[m], 10);
   };
   // The headers kept of presets or instruments, each with its zones.
-  const auto copy_headers = [&](const auto& kept, const Records& headers, size_t offset,
-                                const Records& bag, const Records& gen, const Records& mod, int out,
+  const auto copy_headers = [&](const std::vector<size_t>& kept, const Records& headers,
+                                size_t offset, const Records& bag, const Records& gen,
+                                const Records& mod, const std::vector<bool>& keep_zone, int out,
                                 uint16_t index_gen, const std::map<size_t, size_t>& renumbered) {
     for (size_t i : kept) {
       QByteArray record(headers[i], static_cast<qsizetype>(headers.size));
@@ -259,13 +310,15 @@ std::shared_ptr<const SoundfontSubset> SoundfontSubset::Make(
       hdr[out] += record;
       const auto [from, to] = bags(headers, i, offset, bag);
       for (size_t b = from; b < to; ++b) {
+        if (!keep_zone[b]) continue;
         copy_zone(bag, b, gen, mod, hdr[out + 1], hdr[out + 3], hdr[out + 2], index_gen,
                   renumbered);
       }
     }
   };
-  copy_headers(kept_presets, phdr, 24, pbag, pgen, pmod, 0, kInstrumentGen, new_instrument);
-  copy_headers(kept_instruments, inst, 20, ibag, igen, imod, 4, kSampleGen, new_sample);
+  copy_headers(kept_presets, phdr, 24, pbag, pgen, pmod, keep_pbag, 0, kInstrumentGen,
+               new_instrument);
+  copy_headers(instruments, inst, 20, ibag, igen, imod, keep_ibag, 4, kSampleGen, new_sample);
   // The terminal records.
   QByteArray eop = QByteArray("EOP").leftJustified(20, '\0') + QByteArray(18, '\0');
   Set16(eop, 24, static_cast<uint32_t>(hdr[1].size() / 4));

@@ -18,10 +18,12 @@ namespace zelkor::audio {
 // read from this one.
 class SoundfontSubset {
  public:
-  // Nothing when the file is not a SoundFont 2 file this can cut (a RIFF "sfbk" file with its
-  // sample data and a well-formed preset structure), or holds none of the presets.
+  // Keeps of each preset only the zones that play one of its notes, and of each instrument only
+  // those that play one of the notes that reach it. Nothing when the file is not a SoundFont 2
+  // file this can cut (a RIFF "sfbk" file with its sample data and a well-formed preset
+  // structure), or holds none of the presets. The presets are sorted by number.
   static std::shared_ptr<const SoundfontSubset> Make(const std::string& path,
-                                                     const std::vector<PresetNumber>& presets);
+                                                     const std::vector<PiecePreset>& presets);
 
   const std::string& Path() const { return path_; }
   int64_t Size() const { return size_; }

@@ -29,7 +29,7 @@ void UseSoundfontSubsets(fluid_settings_t* settings, fluid_synth_t* synth);
 // Loads the soundfont at `path`: cut down to the presets given when they are known and it can
 // be, whole otherwise. The soundfont's id, or FLUID_FAILED.
 int LoadSoundfont(fluid_synth_t* synth, const std::string& path,
-                  const std::optional<std::vector<PresetNumber>>& presets);
+                  const std::optional<std::vector<PiecePreset>>& presets);
 
 // Fills `frames` interleaved 16-bit stereo frames at the output's rate with what the
 // synthesizer plays next, through the upsampler that belongs to this synthesizer.

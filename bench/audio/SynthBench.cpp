@@ -246,8 +246,11 @@ double PeakMB() { return StatusMB("VmHWM:"); }
 
 // What the synthesizer itself holds in memory with the game's settings and this soundfont,
 // whole or cut down to the piece's presets, measured in a process of its own (this program run
-// again), which loads nothing else: before, once the soundfont is loaded, and after ten seconds
-// of the piece, when its instruments' samples are in, and the peak.
+// again), which loads nothing else: step by step, the resident memory each step adds (the
+// settings, the synthesizer, the soundfont loaded, then ten seconds of the piece, when its
+// instruments' samples are in), and the peak. The settings and the synthesizer cost what they
+// cost whatever the soundfont: the first synthesizer of a process also sets up the library's
+// tables and the instrument library it brings along.
 int SynthMemory(const char* soundfont, bool whole) {
   std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
   const std::vector<char> piece{std::istreambuf_iterator<char>(file), {}};
@@ -255,11 +258,22 @@ int SynthMemory(const char* soundfont, bool whole) {
     fluid_set_log_function(level, nullptr, nullptr);
   }
   const double before = ResidentMB();
+  double last = before;
+  std::string steps;
+  const auto step = [&](const char* name) {
+    const double now = ResidentMB();
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%s%s %+.1f", steps.empty() ? "" : ", ", name, now - last);
+    steps += figure;
+    last = now;
+  };
   fluid_settings_t* settings = new_fluid_settings();
   zelkor::audio::ConfigureSynth(settings);
+  step("settings");
   fluid_synth_t* synth = new_fluid_synth(settings);
+  step("synthesizer");
   if (!LoadSoundfont(settings, synth, soundfont, piece, whole)) return 1;
-  const double loaded = ResidentMB();
+  step("soundfont");
   fluid_player_t* player = new_fluid_player(synth);
   fluid_player_add_mem(player, piece.data(), piece.size());
   fluid_player_play(player);
@@ -268,12 +282,10 @@ int SynthMemory(const char* soundfont, bool whole) {
   for (int frames = 0; frames < 10 * kOutputRate; frames += kOutputChunkFrames) {
     zelkor::audio::RenderSynth(synth, upsampler, block.data(), kOutputChunkFrames);
   }
-  const double playing = ResidentMB();
-  std::printf(
-      "synthesizer memory, %-36s %+5.1f MB resident once loaded, %+5.1f MB after 10 s of "
-      "the piece, peak %+5.1f MB\n",
-      whole ? "the whole soundfont:" : "the soundfont cut to the piece's presets:", loaded - before,
-      playing - before, PeakMB() - before);
+  step("10 s of the piece");
+  std::printf("synthesizer memory, %-36s %+5.1f MB resident (%s; peak %+.1f MB)\n",
+              whole ? "the whole soundfont:" : "the soundfont cut to the piece's presets:",
+              last - before, steps.c_str(), PeakMB() - before);
   delete_fluid_player(player);
   delete_fluid_synth(synth);
   delete_fluid_settings(settings);

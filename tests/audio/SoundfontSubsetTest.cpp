@@ -22,31 +22,55 @@ namespace zelkor::audio {
 namespace {
 
 using namespace testing;
-using Presets = std::vector<PresetNumber>;
+using Presets = std::vector<PiecePreset>;
+using Notes = std::vector<Note>;
 
-TEST(PresetsOfPiece, TheProgramsEachChannelSoundsNotesWith) {
+// The same notes for each preset.
+Presets Playing(const std::vector<PresetNumber>& numbers, const Notes& notes) {
+  Presets presets;
+  for (const PresetNumber& number : numbers) presets.push_back({number, notes});
+  return presets;
+}
+
+TEST(PresetsOfPiece, TheProgramsEachChannelSoundsNotesWithAndTheNotes) {
   struct Case {
     const char* name;
     QByteArray piece;
     std::optional<Presets> presets;
   };
   const Track other_track_program = std::move(Track().Event(0, {0xC0, 21}).End(100));
+  const Notes middle_c = {{60, 100}};
   const Case cases[] = {
       {"notes before any program", MidiFile(Track().NoteOn(0, 60).NoteOff(100, 60).End()),
-       Presets{{0, 0}}},
+       Playing({{0, 0}}, middle_c)},
       {"a program, then the notes",
        MidiFile(Track().Event(0, {0xC0, 21}).NoteOn(0, 60).NoteOff(100, 60).End()),
-       Presets{{0, 21}}},
-      {"two programs in turn",
+       Playing({{0, 21}}, middle_c)},
+      // Which program a note meets depends on how the player takes the tracks in turn, so each
+      // of a channel's programs is taken to play all of its notes.
+      {"two programs in turn, each with the channel's every note",
        MidiFile(Track()
                     .Event(0, {0xC0, 21})
                     .NoteOn(0, 60)
                     .NoteOff(100, 60)
                     .Event(0, {0xC0, 73})
-                    .NoteOn(0, 62)
+                    .Event(0, {0x90, 62, 30})
                     .NoteOff(100, 62)
                     .End()),
-       Presets{{0, 21}, {0, 73}}},
+       Playing({{0, 21}, {0, 73}}, {{60, 100}, {62, 30}})},
+      {"a note played again counts once",
+       MidiFile(Track().NoteOn(0, 60).NoteOff(100, 60).NoteOn(0, 60).NoteOff(100, 60).End()),
+       Playing({{0, 0}}, middle_c)},
+      {"two channels, each program with its own channel's notes",
+       MidiFile(Track()
+                    .Event(0, {0xC0, 21})
+                    .Event(0, {0xC1, 73})
+                    .Event(0, {0x90, 60, 100})
+                    .Event(0, {0x91, 72, 50})
+                    .Event(100, {0x80, 60, 0})
+                    .Event(0, {0x81, 72, 0})
+                    .End()),
+       Presets{{{0, 21}, {{60, 100}}}, {{0, 73}, {{72, 50}}}}},
       {"percussion, with the kit it falls back to",
        MidiFile(Track()
                     .Event(0, {0xC9, 16})
@@ -55,17 +79,17 @@ TEST(PresetsOfPiece, TheProgramsEachChannelSoundsNotesWith) {
                     .Event(0, {0x90, 60, 100})
                     .Event(100, {0x80, 60, 0})
                     .End()),
-       Presets{{0, 0}, {128, 0}, {128, 16}}},
+       Presets{{{0, 0}, {{60, 100}}}, {{128, 0}, {{36, 100}}}, {{128, 16}, {{36, 100}}}}},
       {"a program on a channel that plays nothing",
        MidiFile(Track().Event(0, {0xC1, 40}).NoteOn(0, 60).NoteOff(100, 60).End()),
-       Presets{{0, 0}}},
+       Playing({{0, 0}}, middle_c)},
       {"a note-on of velocity 0 is a note-off",
        MidiFile(Track().Event(0, {0x91, 60, 0}).NoteOn(0, 60).NoteOff(100, 60).End()),
-       Presets{{0, 0}}},
+       Playing({{0, 0}}, middle_c)},
       {"the program on another track at the note's tick may come after it",
        Header(1, 2) + Track().NoteOn(0, 60).NoteOff(100, 60).End().Chunk() +
            other_track_program.Chunk(),
-       Presets{{0, 0}, {0, 21}}},
+       Playing({{0, 0}, {0, 21}}, middle_c)},
       {"a bank select may make any preset sound",
        MidiFile(Track().Event(0, {0xB0, 0, 1}).NoteOn(0, 60).NoteOff(100, 60).End()), std::nullopt},
       {"so may its second byte",
@@ -93,18 +117,28 @@ QByteArray ReadAll(const std::string& path) {
 
 TEST(PresetsOfPiece, TheGamesPiece) {
   const auto presets = PresetsOfPiece(ReadAll(ZELKOR_MIDI_FILE));
+  ASSERT_TRUE(presets.has_value());
+  std::vector<PresetNumber> numbers;
+  for (const PiecePreset& preset : *presets) {
+    numbers.push_back(preset.Number);
+    EXPECT_FALSE(preset.Notes.empty()) << preset.Number.Bank << ":" << preset.Number.Program;
+  }
   // Accordion, flute, bass, guitar, strings and glockenspiel, and the percussion kit.
-  EXPECT_EQ(presets, (Presets{{0, 9}, {0, 21}, {0, 24}, {0, 32}, {0, 48}, {0, 73}, {128, 0}}));
+  EXPECT_EQ(numbers, (std::vector<PresetNumber>{
+                         {0, 9}, {0, 21}, {0, 24}, {0, 32}, {0, 48}, {0, 73}, {128, 0}}));
 }
 
-// A small soundfont made here, field by field.
+// A sample of the small soundfonts made here, field by field.
 struct Sample {
   std::vector<int16_t> data;
   uint32_t loop_start, loop_end;  // from the sample's first point
   uint16_t link, type;
 };
+// A zone of a preset or an instrument: its generators in order, each an operator and its
+// amount, and the amount of its one modulator.
 struct Zone {
-  uint16_t index;  // the instrument or the sample
+  std::vector<std::pair<uint16_t, uint16_t>> generators;
+  uint16_t modulator = 0;
 };
 
 QByteArray Name(const char* name, int size) { return QByteArray(name).leftJustified(size, '\0'); }
@@ -112,36 +146,57 @@ QByteArray Riff(const char* type, const QByteArray& body) {
   return QByteArray(type, 4) + Le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
-// Presets and instruments of one zone each, with one generator and one modulator.
-QByteArray Soundfont(const std::vector<PresetNumber>& presets, const std::vector<int>& preset_inst,
-                     const std::vector<int>& inst_sample, const std::vector<Sample>& samples) {
-  QByteArray smpl, phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
-  for (size_t p = 0; p < presets.size(); ++p) {
-    phdr += Name("preset", 20) + Le(presets[p].Program, 2) + Le(presets[p].Bank, 2) +
-            Le(static_cast<uint32_t>(p), 2) + QByteArray(12, '\0');
-    pbag += Le(static_cast<uint32_t>(2 * p), 2) + Le(static_cast<uint32_t>(p), 2);
-    pgen += Le(17, 2) + Le(static_cast<uint32_t>(100 + p), 2);  // pan
-    pgen += Le(41, 2) + Le(static_cast<uint32_t>(preset_inst[p]), 2);
-    pmod += Le(0x0502, 2) + Le(48, 2) + Le(static_cast<uint32_t>(p), 2) + QByteArray(4, '\0');
+// Key and velocity ranges as generator amounts: the lowest value in the low byte.
+uint16_t Range(int low, int high) { return static_cast<uint16_t>(low | high << 8); }
+constexpr uint16_t kKeyRange = 43, kVelocityRange = 44, kPan = 17, kAttenuation = 48;
+constexpr uint16_t kInstrument = 41, kSampleId = 53;
+
+// The preset and instrument headers of one level with their zones: bags, modulators and
+// generators, each list closed by its terminal record.
+struct Level {
+  QByteArray headers, bags, modulators, generators;
+};
+// Each header is its start, the index of its first bag and then `tail`.
+template <typename Header>
+Level Zones(const std::vector<std::vector<Zone>>& zones, Header header, const QByteArray& end,
+            const QByteArray& tail) {
+  Level level;
+  uint32_t bag = 0, generator = 0, modulator = 0;
+  for (size_t i = 0; i < zones.size(); ++i) {
+    level.headers += header(i) + Le(bag, 2) + tail;
+    for (const Zone& zone : zones[i]) {
+      level.bags += Le(generator, 2) + Le(modulator, 2);
+      for (const auto& [op, amount] : zone.generators) {
+        level.generators += Le(op, 2) + Le(amount, 2);
+        ++generator;
+      }
+      level.modulators +=
+          Le(0x0502, 2) + Le(kAttenuation, 2) + Le(zone.modulator, 2) + QByteArray(4, '\0');
+      ++modulator;
+      ++bag;
+    }
   }
-  phdr += Name("EOP", 20) + Le(0, 4) + Le(static_cast<uint32_t>(presets.size()), 2) +
-          QByteArray(12, '\0');
-  pbag += Le(static_cast<uint32_t>(2 * presets.size()), 2) +
-          Le(static_cast<uint32_t>(presets.size()), 2);
-  pmod += QByteArray(10, '\0');
-  pgen += QByteArray(4, '\0');
-  for (size_t i = 0; i < inst_sample.size(); ++i) {
-    inst += Name("instrument", 20) + Le(static_cast<uint32_t>(i), 2);
-    ibag += Le(static_cast<uint32_t>(2 * i), 2) + Le(static_cast<uint32_t>(i), 2);
-    igen += Le(48, 2) + Le(static_cast<uint32_t>(200 + i), 2);  // attenuation
-    igen += Le(53, 2) + Le(static_cast<uint32_t>(inst_sample[i]), 2);
-    imod += Le(0x0502, 2) + Le(48, 2) + Le(static_cast<uint32_t>(10 + i), 2) + QByteArray(4, '\0');
-  }
-  inst += Name("EOI", 20) + Le(static_cast<uint32_t>(inst_sample.size()), 2);
-  ibag += Le(static_cast<uint32_t>(2 * inst_sample.size()), 2) +
-          Le(static_cast<uint32_t>(inst_sample.size()), 2);
-  imod += QByteArray(10, '\0');
-  igen += QByteArray(4, '\0');
+  level.headers += end + Le(bag, 2) + tail;
+  level.bags += Le(generator, 2) + Le(modulator, 2);
+  level.modulators += QByteArray(10, '\0');
+  level.generators += QByteArray(4, '\0');
+  return level;
+}
+
+// A small soundfont made here, field by field: presets and instruments of the zones given.
+QByteArray SoundfontOfZones(const std::vector<PresetNumber>& presets,
+                            const std::vector<std::vector<Zone>>& preset_zones,
+                            const std::vector<std::vector<Zone>>& instrument_zones,
+                            const std::vector<Sample>& samples) {
+  const Level p = Zones(
+      preset_zones,
+      [&](size_t i) {
+        return Name("preset", 20) + Le(presets[i].Program, 2) + Le(presets[i].Bank, 2);
+      },
+      Name("EOP", 20) + Le(0, 4), QByteArray(12, '\0'));
+  const Level i =
+      Zones(instrument_zones, [](size_t) { return Name("instrument", 20); }, Name("EOI", 20), {});
+  QByteArray smpl, shdr;
   uint32_t at = 0;
   for (const Sample& s : samples) {
     for (int16_t v : s.data) smpl += Le(static_cast<uint16_t>(v), 2);
@@ -156,11 +211,28 @@ QByteArray Soundfont(const std::vector<PresetNumber>& presets, const std::vector
   const QByteArray info =
       Riff("LIST", "INFO" + Riff("ifil", Le(2, 2) + Le(1, 2)) + Riff("INAM", Name("test", 8)));
   const QByteArray sdta = Riff("LIST", "sdta" + Riff("smpl", smpl));
-  const QByteArray pdta =
-      Riff("LIST", "pdta" + Riff("phdr", phdr) + Riff("pbag", pbag) + Riff("pmod", pmod) +
-                       Riff("pgen", pgen) + Riff("inst", inst) + Riff("ibag", ibag) +
-                       Riff("imod", imod) + Riff("igen", igen) + Riff("shdr", shdr));
+  const QByteArray pdta = Riff(
+      "LIST", "pdta" + Riff("phdr", p.headers) + Riff("pbag", p.bags) + Riff("pmod", p.modulators) +
+                  Riff("pgen", p.generators) + Riff("inst", i.headers) + Riff("ibag", i.bags) +
+                  Riff("imod", i.modulators) + Riff("igen", i.generators) + Riff("shdr", shdr));
   return Riff("RIFF", "sfbk" + info + sdta + pdta);
+}
+
+// Presets and instruments of one zone each, with one generator and one modulator.
+QByteArray Soundfont(const std::vector<PresetNumber>& presets, const std::vector<int>& preset_inst,
+                     const std::vector<int>& inst_sample, const std::vector<Sample>& samples) {
+  std::vector<std::vector<Zone>> preset_zones, instrument_zones;
+  for (size_t p = 0; p < presets.size(); ++p) {
+    preset_zones.push_back({{{{kPan, static_cast<uint16_t>(100 + p)},
+                              {kInstrument, static_cast<uint16_t>(preset_inst[p])}},
+                             static_cast<uint16_t>(p)}});
+  }
+  for (size_t i = 0; i < inst_sample.size(); ++i) {
+    instrument_zones.push_back({{{{kAttenuation, static_cast<uint16_t>(200 + i)},
+                                  {kSampleId, static_cast<uint16_t>(inst_sample[i])}},
+                                 static_cast<uint16_t>(10 + i)}});
+  }
+  return SoundfontOfZones(presets, preset_zones, instrument_zones, samples);
 }
 
 class SoundfontFile : public ::testing::Test {
@@ -195,7 +267,7 @@ TEST_F(SoundfontFile, CutKeepsThePresetsTheirInstrumentsAndSamplesRenumbered) {
                                        {{-7, -8}, 0, 1, 0, 1},
                                        {{20, 21, 22, 23, 24}, 1, 4, 1, 2}};
   const QByteArray whole = Soundfont({{0, 0}, {0, 5}, {128, 0}}, {0, 2, 1}, {0, 2, 1}, samples);
-  const auto cut = SoundfontSubset::Make(Write(whole), {{0, 5}, {0, 99}});
+  const auto cut = SoundfontSubset::Make(Write(whole), Playing({{0, 5}, {0, 99}}, {{60, 100}}));
   ASSERT_NE(cut, nullptr);
   QFile original(QString::fromStdString(path_));
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -269,10 +341,85 @@ TEST_F(SoundfontFile, NothingToCutFromWhatIsNotAWellFormedSoundfont) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SoundfontSubset::Make(Write(c.bytes), {{0, 0}}), nullptr);
+    EXPECT_EQ(SoundfontSubset::Make(Write(c.bytes), Playing({{0, 0}}, {{60, 100}})), nullptr);
   }
-  EXPECT_EQ(SoundfontSubset::Make(Write(good), {{0, 7}}), nullptr) << "none of the presets";
-  EXPECT_NE(SoundfontSubset::Make(Write(good), {{0, 0}}), nullptr);
+  EXPECT_EQ(SoundfontSubset::Make(Write(good), Playing({{0, 7}}, {{60, 100}})), nullptr)
+      << "none of the presets";
+  EXPECT_NE(SoundfontSubset::Make(Write(good), Playing({{0, 0}}, {{60, 100}})), nullptr);
+}
+
+// The whole of a cut soundfont, read as the synthesizer reads it.
+QByteArray CutBytes(const SoundfontSubset& cut, const std::string& original_path) {
+  QFile original(QString::fromStdString(original_path));
+  QByteArray bytes(static_cast<qsizetype>(cut.Size()), '\0');
+  if (!original.open(QIODevice::ReadOnly) || !cut.Read(original, 0, bytes.data(), cut.Size())) {
+    return {};
+  }
+  return bytes;
+}
+
+TEST_F(SoundfontFile, CutKeepsOfEachPresetAndInstrumentTheZonesThatPlayThePiecesNotes) {
+  // Six samples of one point each, 100 to 105, so that the cut shows which it kept.
+  std::vector<Sample> samples;
+  samples.reserve(6);
+  for (int s = 0; s < 6; ++s) samples.push_back({{static_cast<int16_t>(100 + s)}, 0, 1, 0, 1});
+  const std::vector<std::vector<Zone>> preset_zones = {{
+      {{{kPan, 5}}},  // the global zone
+      {{{kKeyRange, Range(0, 59)}, {kInstrument, 0}}},
+      {{{kKeyRange, Range(60, 127)}, {kInstrument, 1}}},
+      {{{kKeyRange, Range(0, 127)}, {kVelocityRange, Range(0, 10)}, {kInstrument, 2}}},
+  }};
+  const std::vector<std::vector<Zone>> instrument_zones = {
+      {{{{kKeyRange, Range(0, 40)}, {kSampleId, 0}}},
+       {{{kKeyRange, Range(41, 59)}, {kSampleId, 1}}}},
+      {{{{kAttenuation, 7}}},  // the global zone
+       {{{kVelocityRange, Range(0, 63)}, {kSampleId, 2}}},
+       {{{kVelocityRange, Range(64, 127)}, {kSampleId, 3}}},
+       // A key range after another generator, and one that holds no key: whatever the
+       // synthesizer makes of them, the zones are kept.
+       {{{kPan, 3}, {kKeyRange, Range(0, 10)}, {kSampleId, 4}}},
+       {{{kKeyRange, Range(90, 80)}, {kSampleId, 5}}}},
+      {{{{kSampleId, 0}}}},
+  };
+  const std::string& path = Write(SoundfontOfZones(
+      {{0, 0}, {0, 1}}, {preset_zones[0], {{{{kInstrument, 0}}}}}, instrument_zones, samples));
+  struct Case {
+    const char* name;
+    Notes notes;
+    std::vector<int> samples;  // the points of the samples kept, in their order
+    int preset_zones, instruments;
+  };
+  const Case cases[] = {
+      {"a key of the lower zones", {{50, 100}}, {101}, 2, 1},
+      {"the quiet zone of the upper instrument and the zones it cannot tell",
+       {{70, 30}},
+       {102, 104, 105},
+       2,
+       1},
+      {"its loud zone", {{70, 100}}, {103, 104, 105}, 2, 1},
+      {"a quiet note also reaches the instrument for quiet notes", {{50, 5}}, {100, 101}, 3, 2},
+      {"two notes, the zones of both", {{30, 100}, {70, 100}}, {100, 103, 104, 105}, 3, 2},
+      {"no note at all: the preset's global zone only", {}, {}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The other preset plays the lower instrument with any note; asked for only the first, the
+    // cut keeps it only for the first preset's own notes.
+    const auto cut = SoundfontSubset::Make(path, {{{0, 0}, c.notes}});
+    ASSERT_NE(cut, nullptr);
+    const QByteArray bytes = CutBytes(*cut, path);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(PdtaChunk(bytes, "pbag").size() / 4 - 1, c.preset_zones);
+    EXPECT_EQ(PdtaChunk(bytes, "inst").size() / 22 - 1, c.instruments);
+    const QByteArray shdr = PdtaChunk(bytes, "shdr");
+    const qsizetype smpl = bytes.indexOf("smpl") + 8;
+    std::vector<int> kept;
+    for (qsizetype s = 0; s + 1 < shdr.size() / 46; ++s) {
+      const auto at = static_cast<qsizetype>(Field(shdr, 46 * s + 20, 4));
+      kept.push_back(static_cast<int16_t>(Field(bytes, smpl + 2 * at, 2)));
+    }
+    EXPECT_EQ(kept, c.samples);
+  }
 }
 
 // The game's piece through the game's synthesizer settings, from the soundfont loaded whole or
