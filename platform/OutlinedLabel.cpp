@@ -296,8 +296,7 @@ Letters LettersOfFont(const QFont& font, const QStringList& lines) {
   return out;
 }
 
-}  // namespace
-
+// The caption's letters outlined and filled on a transparent picture of the label's size.
 QImage DrawCaption(const CaptionLook& look) {
   QImage picture((QSizeF(look.Size) * look.PixelRatio).toSize(),
                  QImage::Format_ARGB32_Premultiplied);
@@ -347,6 +346,8 @@ QImage DrawCaption(const CaptionLook& look) {
   painter.fillPath(path, look.FontColour);
   return picture;
 }
+
+}  // namespace
 
 TfcLabel::TfcLabel(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 

@@ -42,9 +42,6 @@ struct CaptionLook {
   bool operator==(const CaptionLook& other) const = default;
 };
 
-// The caption's letters outlined and filled on a transparent picture of the label's size.
-QImage DrawCaption(const CaptionLook& look);
-
 // Text with every character outlined, on a transparent background, drawn from the top of the
 // control; CR LF breaks lines. Presses on it go no further.
 class TfcLabel : public QWidget {
