@@ -204,7 +204,7 @@ std::shared_future<FaceChoice> FaceOf(const QFont& font) {
       return e.Choice;
     }
   }
-  const std::shared_future<FaceChoice> choice =
+  std::shared_future<FaceChoice> choice =
       std::async(std::launch::deferred, ChooseFace, families, pixelSize, bold, italic).share();
   entries.push_back({families, pixelSize, bold, italic, choice});
   return choice;
