@@ -36,6 +36,7 @@
 #include "audio/Smf.h"
 #include "audio/SynthSettings.h"
 #include "audio/Upsampler.h"
+#include "bench/ProcStatus.h"
 
 namespace {
 
@@ -230,19 +231,8 @@ double DifferenceDb(const std::vector<int16_t>& reference, const std::vector<int
   return 10 * std::log10(std::max(energy(best, frames), 1e-30) / signal);
 }
 
-// A figure of this process's status in MB: "VmRSS:" resident now, "VmHWM:" at its peak.
-double StatusMB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  double kb = 0;
-  while (status >> key) {
-    if (key == field && status >> kb) return kb / 1024;
-    status.ignore(1 << 12, '\n');
-  }
-  return -1;
-}
-double ResidentMB() { return StatusMB("VmRSS:"); }
-double PeakMB() { return StatusMB("VmHWM:"); }
+double ResidentMB() { return zelkor::bench::StatusMB("self", "VmRSS:"); }
+double PeakMB() { return zelkor::bench::StatusMB("self", "VmHWM:"); }
 
 // What the synthesizer itself holds in memory with the game's settings and this soundfont,
 // whole or cut down to the piece's presets, measured in a process of its own (this program run

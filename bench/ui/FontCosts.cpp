@@ -17,9 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/ProcStatus.h"
 
 namespace {
 
@@ -67,16 +68,7 @@ void ChooseCaptionFace() {
   FcPatternDestroy(pattern);
 }
 
-double ResidentMB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  double kb = 0;
-  while (status >> key) {
-    if (key == "VmRSS:" && status >> kb) break;
-    status.ignore(1 << 12, '\n');
-  }
-  return kb / 1024;
-}
+double ResidentMB() { return zelkor::bench::StatusMB("self", "VmRSS:"); }
 
 }  // namespace
 

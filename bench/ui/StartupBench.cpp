@@ -40,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/ProcStatus.h"
 #include "tests/xsession/XSession.h"
 
 extern char** environ;
@@ -230,15 +231,10 @@ struct Memory {
 
 Memory MemoryOf(pid_t pid) {
   Memory memory;
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream status(proc + "/status");
+  memory.PeakMB = zelkor::bench::StatusMB(std::to_string(pid), "VmHWM:");
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
   std::string key;
   double kb = 0;
-  while (status >> key) {
-    if (key == "VmHWM:" && status >> kb) memory.PeakMB = kb / 1024;
-    status.ignore(1 << 12, '\n');
-  }
-  std::ifstream rollup(proc + "/smaps_rollup");
   std::string line;
   double privateKb = 0;
   bool any = false;

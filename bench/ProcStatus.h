@@ -1,0 +1,21 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace zelkor::bench {
+
+// A memory figure of a process's status in MB ("VmRSS:" resident now, "VmHWM:" at its peak), or -1
+// when the kernel does not give it. `process` is "self" or a process id.
+inline double StatusMB(const std::string& process, const char* field) {
+  std::ifstream status("/proc/" + process + "/status");
+  std::string key;
+  double kb = 0;
+  while (status >> key) {
+    if (key == field && status >> kb) return kb / 1024;
+    status.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
+}  // namespace zelkor::bench
