@@ -224,9 +224,6 @@ TEST_P(TranslatedTexts, RulesWindow) {
       }
     }
     const QString line = Trimmed(shown[i]);
-    if (getenv("ZELKOR_PRINT_WIDTHS"))
-      std::printf("%3d %6.1f / %6.1f %s\n", i + 1, metrics.horizontalAdvance(line), widestEnglish,
-                  qPrintable(line));
     EXPECT_LE(metrics.horizontalAdvance(line), room);
     EXPECT_LE(metrics.horizontalAdvance(line), widestEnglish);
     const QTextBlock block = memo->document()->findBlockByNumber(i);
