@@ -38,7 +38,7 @@ bool Install(const QString& file, const QString& directory = QString()) {
 QString GameLanguage(const QLocale& locale) {
   if (locale.language() == QLocale::C) return kEnglish;
   for (const QString& name : locale.uiLanguages()) {
-    const QString language = name.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+    QString language = name.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
     if (language == kEnglish) return kEnglish;
     if (!language.isEmpty() && QFile::exists(GameTranslation(language))) return language;
   }
@@ -48,7 +48,7 @@ QString GameLanguage(const QLocale& locale) {
 QString InstallTranslations(const QLocale& locale) {
   for (const QPointer<QTranslator>& translator : Installed()) delete translator.data();
   Installed().clear();
-  const QString language = GameLanguage(locale);
+  QString language = GameLanguage(locale);
   if (language == kEnglish || !Install(GameTranslation(language))) return kEnglish;
   // Without the toolkit's translations installed its buttons say OK and Cancel in English.
   Install(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
