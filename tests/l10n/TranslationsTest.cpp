@@ -150,6 +150,8 @@ struct Case {
   const Texts* Expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Locale; }
+
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return QString::fromLatin1(info.param.Locale)
       .remove(QRegularExpression("[^A-Za-z]"))
