@@ -63,7 +63,7 @@ bool TApplication::RunHandler(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     ShowError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ShowError(QStringLiteral("Unknown error"));
+    ShowError(tr("Unknown error"));
   }
   return false;
 }

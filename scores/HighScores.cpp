@@ -1,5 +1,6 @@
 #include "scores/HighScores.h"
 
+#include <QCoreApplication>
 #include <charconv>
 
 #include "engine/Game.h"
@@ -14,7 +15,10 @@ int32_t StrToInt(std::string_view text) {
   const char* const end = digits.data() + digits.size();
   const auto [stop, error] = std::from_chars(digits.data(), end, value);
   if (text.starts_with("+-") || error != std::errc{} || stop != end) {
-    throw ConvertError("'" + DisplayText(text).toStdString() + "' is not a valid integer value");
+    throw ConvertError(
+        QCoreApplication::translate("zelkor::HighScores", "'%1' is not a valid integer value")
+            .arg(DisplayText(text))
+            .toStdString());
   }
   return value;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -69,7 +70,9 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 [[noreturn]] void Fail(const ScoreFile& file) {
-  throw WriteError("Unable to write to " + file.FileName());
+  throw WriteError(QCoreApplication::translate("zelkor::ScoreFile", "Unable to write to %1")
+                       .arg(QString::fromStdString(file.FileName()))
+                       .toStdString());
 }
 
 // The file's bytes and what was seen of it. Only a regular file is opened at all, so that a

@@ -53,11 +53,11 @@ QLabel* MakeLink(QWidget* parent, const char* name, const char* text, QRect plac
   return label;
 }
 
-TfcLabel* MakeOutlined(QWidget* parent, const char* name, const char* caption, int pixelHeight,
+TfcLabel* MakeOutlined(QWidget* parent, const char* name, const QString& caption, int pixelHeight,
                        QColor colour, QColor outline, QRect place) {
   auto* label = new TfcLabel(parent);
   label->setObjectName(name);
-  label->SetCaption(QString::fromLatin1(caption));
+  label->SetCaption(caption);
   label->SetFont(SansSerifFont(pixelHeight, true));
   label->SetFontColor(colour);
   label->SetOutlineColor(outline);
@@ -79,7 +79,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TfrmAbout(parent, Picture()) {}
 TfrmAbout::TfrmAbout(QWidget* parent, const QImage& picture)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName("frmAbout");
-  setWindowTitle("About...");
+  setWindowTitle(tr("About..."));
   setModal(true);
   setFixedSize(kWidth, kHeight);
 
@@ -96,7 +96,7 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QImage& picture)
   const QRect sign(68, 238, 15, 23);
   const int baseline = sign.top() + 17;
   const QFont noticeFont = SansSerifFont(11);
-  const QString notice = QString::fromLatin1(config::RightsNotice);
+  const QString notice = tr(config::RightsNotice);
   const QFontMetrics noticeMetrics(noticeFont);
   const QString firstWord = notice.section(' ', 0, 0);
   const int gapMiddle = noticeMetrics.horizontalAdvance(firstWord) +
@@ -120,10 +120,11 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QImage& picture)
   lblProgName = MakeOutlined(this, "lblProgName", "Marvolden Zelkor", 21, slate, navy,
                              QRect(211, 45, kOutlinedRight - 211, 26));
   OnClick(lblProgName, [this] { imgAboutClick(); });
-  lblVersion = MakeOutlined(this, "lblVersion", kVersionCaption, 13, QColor(255, 0, 0),
-                            QColor(128, 0, 0), QRect(292, 69, kOutlinedRight - 292, 18));
+  lblVersion =
+      MakeOutlined(this, "lblVersion", tr("Version %1").arg(kShortVersion), 13, QColor(255, 0, 0),
+                   QColor(128, 0, 0), QRect(292, 69, kOutlinedRight - 292, 18));
   OnClick(lblVersion, [this] { imgAboutClick(); });
-  lblFree = MakeOutlined(this, "lblFree", config::FreewareText, 13, slate, navy,
+  lblFree = MakeOutlined(this, "lblFree", tr(config::FreewareText), 13, slate, navy,
                          QRect(292, 89, kOutlinedRight - 292, 18));
   OnClick(lblFree, [this] { imgAboutClick(); });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 
 // Values that only the maker can supply: the pages of its games, its web site, its support
@@ -22,8 +23,9 @@ inline constexpr std::array<GameLink, 4> GameLinks{{
 inline constexpr const char* WebSiteUrl = "https://www.marvolden.example/";
 inline constexpr const char* SupportEmail = "support@marvolden.example";
 // Seven spaces after the first word leave room for the (c) sign drawn over them.
-inline constexpr const char* RightsNotice =
-    "Copyright       2003-2026 Marvolden Group. All rights reserved.";
-inline constexpr const char* FreewareText = "Freeware";
+// Both are shown in the player's language (the About card's translations).
+inline constexpr const char* RightsNotice = QT_TRANSLATE_NOOP(
+    "zelkor::TfrmAbout", "Copyright       2003-2026 Marvolden Group. All rights reserved.");
+inline constexpr const char* FreewareText = QT_TRANSLATE_NOOP("zelkor::TfrmAbout", "Freeware");
 
 }  // namespace zelkor::config

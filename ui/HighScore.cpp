@@ -92,7 +92,7 @@ int TfrmHighScores::ShowModal() {
 
 TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
   setObjectName("frmHighScores");
-  setWindowTitle("Best players");
+  setWindowTitle(tr("Best players"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFont(WindowFont());
@@ -102,10 +102,10 @@ TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
   panel->setObjectName("Panel1");
   panel->setGeometry(0, 0, kClientWidth, 281);
 
-  Header(panel, "lblName", "Player", {16, 8, 137, kLineHeight}, Qt::AlignLeft);
-  Header(panel, "lblScore", "Score", {136, 8, 48, kLineHeight}, Qt::AlignRight);
-  Header(panel, "lblAccuracy", "Accuracy", {210, 8, 54, kLineHeight}, Qt::AlignRight);
-  Header(panel, "lblDate", "Date", {296, 8, 48, kLineHeight}, Qt::AlignLeft);
+  Header(panel, "lblName", tr("Player"), {16, 8, 137, kLineHeight}, Qt::AlignLeft);
+  Header(panel, "lblScore", tr("Score"), {136, 8, 48, kLineHeight}, Qt::AlignRight);
+  Header(panel, "lblAccuracy", tr("Accuracy"), {210, 8, 54, kLineHeight}, Qt::AlignRight);
+  Header(panel, "lblDate", tr("Date"), {296, 8, 48, kLineHeight}, Qt::AlignLeft);
 
   auto* bevel = new QFrame(panel);
   bevel->setObjectName("Bevel1");
@@ -134,7 +134,7 @@ TfrmHighScores::TfrmHighScores(QWidget* parent) : QDialog(parent) {
     }
   }
 
-  auto* ok = new QPushButton("OK", this);
+  auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName("btnOk");
   ok->setGeometry(0, 284, kClientWidth, 25);
   ok->setDefault(true);
@@ -175,17 +175,17 @@ int PromptWidth(const QString& caption, const QFont& font) {
 NamePrompt::NamePrompt(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  const QString caption = QStringLiteral("You achieved a High Score result!");
+  const QString caption = tr("You achieved a High Score result!");
   setWindowTitle(caption);
   setModal(true);
 
   auto* layout = new QVBoxLayout(this);
-  auto* prompt = new QLabel("Please input your name", this);
+  auto* prompt = new QLabel(tr("Please input your name"), this);
   prompt->setTextFormat(Qt::PlainText);
   layout->addWidget(prompt);
 
-  edit_ = new QLineEdit(
-      QString::fromUtf8(kUnknownName.data(), static_cast<qsizetype>(kUnknownName.size())), this);
+  // The name that stands for none, in the player's language ("Unknown" in English).
+  edit_ = new QLineEdit(tr("Unknown"), this);
   edit_->setMaxLength(static_cast<int>(kMaxNameLength));
   edit_->selectAll();
   edit_->setMinimumWidth(240);
@@ -204,7 +204,7 @@ NamePrompt::NamePrompt(QWidget* parent)
 }
 
 std::string NamePrompt::Answer() const {
-  if (result() != QDialog::Accepted) return std::string(kUnknownName);
+  if (result() != QDialog::Accepted) return tr("Unknown").toStdString();
   return edit_->text().toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/HowToPlay.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -14,40 +15,54 @@
 
 namespace zelkor {
 
-// Doubled spaces, trailing spaces and the spelling are the rules' own; keep them.
+// Doubled spaces, trailing spaces and the spelling are the rules' own; keep them. Each line is
+// translated on its own, and each translation has to fit the box on one line as these do.
 const std::array<const char*, 32> kRulesLines{
-    "    The rules are simple... do you know the old popular \"Gopher\" ",
-    "game?",
-    "    You need to destroy so much enemy ships as  possible in a minute.",
-    "    At bottom of screen you can see a various buttons such as (in ",
-    "order from left to right):",
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "    The rules are simple... do you know the old popular \"Gopher\" "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "game?"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "    You need to destroy so much enemy ships as  possible in a minute."),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "    At bottom of screen you can see a various buttons such as (in "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "order from left to right):"),
     "",
-    "- Start game",
-    "- Pause/Resume game",
-    "- Quit game",
-    "- Enable/Disable music",
-    "- Show highscores",
-    "- Show rules (this window)",
-    "- Our games at Internet.",
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "- Start game"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "- Pause/Resume game"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "- Quit game"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "- Enable/Disable music"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "- Show highscores"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "- Show rules (this window)"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "- Our games at Internet."),
     "",
-    "    Also, there are a time and score counter. When time counter will ",
-    "show \"00\" - the game will ends. Depending of your score you may ",
-    "enter into Highscore table. Also, statistics of your game will be ",
-    "displayed at \"sky\" part of field.",
-    "   During a game you need to shot at \"sea\" field. For a simple, this field ",
-    "has 9 quadrants, where an enemy ships can be appear (such places ",
-    "marked by green corners). Your goal is to make shot, when target will",
-    "be surfaced in aimed quadrant.",
-    "    Succesful and unsuccesful shots are differing by sound and visual ",
-    "effect.",
-    "    Don't hurry to erase this game if you are unlucky. The game ",
-    "required some practice.",
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "    Also, there are a time and score counter. When time counter will "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "show \"00\" - the game will ends. Depending of your score you may "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "enter into Highscore table. Also, statistics of your game will be "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "displayed at \"sky\" part of field."),
+    QT_TRANSLATE_NOOP(
+        "zelkor::TfrmHowToPlay",
+        "   During a game you need to shot at \"sea\" field. For a simple, this field "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "has 9 quadrants, where an enemy ships can be appear (such places "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "marked by green corners). Your goal is to make shot, when target will"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "be surfaced in aimed quadrant."),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "    Succesful and unsuccesful shots are differing by sound and visual "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "effect."),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "    Don't hurry to erase this game if you are unlucky. The game "),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "required some practice."),
     "",
-    "    \"ESC\" is a hotkey for window minimizing. Game will be automatically",
-    "paused  when window will be minimized.",
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay",
+                      "    \"ESC\" is a hotkey for window minimizing. Game will be automatically"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "paused  when window will be minimized."),
     "",
-    "Good luck,",
-    "Marvolden Group.",
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "Good luck,"),
+    QT_TRANSLATE_NOOP("zelkor::TfrmHowToPlay", "Marvolden Group."),
 };
 
 namespace {
@@ -70,7 +85,10 @@ QFont RulesFont() {
 
 QString RulesText() {
   QStringList lines;
-  for (const char* line : kRulesLines) lines << QString::fromLatin1(line);
+  for (const char* line : kRulesLines) {
+    lines << (*line != '\0' ? QCoreApplication::translate("zelkor::TfrmHowToPlay", line)
+                            : QString());
+  }
   return lines.join('\n');
 }
 
@@ -81,7 +99,7 @@ TfrmHowToPlay::TfrmHowToPlay(QWidget* parent) : TfrmHowToPlay(parent, Picture())
 TfrmHowToPlay::TfrmHowToPlay(QWidget* parent, const QImage& picture)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("frmHowToPlay");
-  setWindowTitle("How to play...");
+  setWindowTitle(tr("How to play..."));
   setModal(true);
   setFixedSize(405, 265);
 

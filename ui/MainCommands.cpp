@@ -20,6 +20,11 @@ namespace {
 
 QIcon IconOf(const QImage& picture) { return QIcon(QPixmap::fromImage(picture)); }
 
+// The captions the game gives the Pause/Resume entry, carried by the translations.
+[[maybe_unused]] constexpr const char* kPauseOrResumeCaptions[] = {
+    QT_TRANSLATE_NOOP("zelkor::ui::MainCommands", "Pause"),
+    QT_TRANSLATE_NOOP("zelkor::ui::MainCommands", "Resume")};
+
 // One of the other windows, once the program has made it.
 template <typename Window>
 Window* Other(const QWidget& main) {
@@ -38,9 +43,9 @@ MainCommands::MainCommands(QWidget& window, const MainEnvironment& env, GameCont
 }
 
 void MainCommands::CreateMenus() {
-  auto item = [this](QMenu* menu, const char* name, const char* caption, int picture,
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, int picture,
                      void (MainCommands::*handler)()) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     if (picture >= 0) {
       action->setIcon(IconOf(imlButtons[picture]));
@@ -76,10 +81,10 @@ void MainCommands::CreateMenus() {
   // players and How to play run their own loops, and the plate must not look pressed meanwhile.
   QObject::connect(BoatMenu, &QMenu::aboutToHide, &window_,
                    [this] { playfield_.ShowSystemPlate(false); });
-  mnuNewGame = item(BoatMenu, "mnuNewGame", "&New game", 0, &MainCommands::NewClick);
+  mnuNewGame = item(BoatMenu, "mnuNewGame", tr("&New game"), 0, &MainCommands::NewClick);
   mnuPauseOrResume =
-      item(BoatMenu, "mnuPauseOrResume", "&Pause", 1, &MainCommands::mnuPauseOrResumeClick);
-  mnuMusic = BoatMenu->addAction(QStringLiteral("&Music"));
+      item(BoatMenu, "mnuPauseOrResume", tr("&Pause"), 1, &MainCommands::mnuPauseOrResumeClick);
+  mnuMusic = BoatMenu->addAction(tr("&Music"));
   mnuMusic->setObjectName(QStringLiteral("mnuMusic"));
   mnuMusic->setCheckable(true);
   mnuMusic->setChecked(true);
@@ -89,12 +94,12 @@ void MainCommands::CreateMenus() {
     btnMusicClick();
   });
   mnuHighscore =
-      item(BoatMenu, "mnuHighscore", "&High Scores", 2, &MainCommands::mnuHighscoreClick);
-  item(BoatMenu, "mnuQuit", "&Quit", 3, &MainCommands::mnuQuitClick);
+      item(BoatMenu, "mnuHighscore", tr("&High Scores"), 2, &MainCommands::mnuHighscoreClick);
+  item(BoatMenu, "mnuQuit", tr("&Quit"), 3, &MainCommands::mnuQuitClick);
   separator(BoatMenu, "N1");
-  item(BoatMenu, "mnuHowToPlay", "How &to play", 4, &MainCommands::mnuHowToPlayClick);
-  item(BoatMenu, "mnuAbout", "&About", 4, &MainCommands::mnuAboutClick);
-  QMenu* ourGames = BoatMenu->addMenu(IconOf(imlButtons[5]), QStringLiteral("&Our games"));
+  item(BoatMenu, "mnuHowToPlay", tr("How &to play"), 4, &MainCommands::mnuHowToPlayClick);
+  item(BoatMenu, "mnuAbout", tr("&About"), 4, &MainCommands::mnuAboutClick);
+  QMenu* ourGames = BoatMenu->addMenu(IconOf(imlButtons[5]), tr("&Our games"));
   ourGames->setObjectName(QStringLiteral("Ourgames1Menu"));
   ourGames->menuAction()->setObjectName(QStringLiteral("Ourgames1"));
   gameItems(ourGames, {"ThisGame1", "N2", "SiblingGame1", "SiblingGame2", "SiblingGame3"});
@@ -171,7 +176,7 @@ void MainCommands::imgSystemMouseDown(Qt::MouseButton button, QPoint pos) {
 
 void MainCommands::BoatMenuPopup() {
   const zelkor::CommandLook look = controller_.Game().PauseOrResumeLook();
-  mnuPauseOrResume->setText(QString::fromStdString(look.Caption));
+  mnuPauseOrResume->setText(tr(look.Caption.c_str()));
   mnuPauseOrResume->setEnabled(look.Enabled);
 }
 

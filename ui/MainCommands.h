@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPoint>
 #include <array>
@@ -21,6 +22,8 @@ class MainPlayfield;
 // About, minimize and the game pages. The commands that open the other three windows find them
 // among the main window's children and do nothing until they are there.
 class MainCommands {
+  Q_DECLARE_TR_FUNCTIONS(zelkor::ui::MainCommands)
+
  public:
   MainCommands(QWidget& window, const MainEnvironment& env, GameController& controller,
                MainPlayfield& playfield, const MainPictures& pictures);

@@ -1,5 +1,6 @@
 #include "ui/MainPlayfield.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <span>
 
@@ -105,13 +106,17 @@ MainPlayfield::MainPlayfield(QWidget& window, const MainPictures& pictures)
   lblStatistic = PlaceLabel(w, {"lblStatistic", 194, 48, 126, 85, "Total shots:\r\nAccuracy:", 35,
                                 kNavy, QColor(143, 183, 207), Qt::AlignRight});
   lblStatistic->hide();
-  imgMinimize = PlaceTitlePicture("imgMinimize", 619, "Minimize", "MINBTNUP", "MINBTNDN");
+  imgMinimize = PlaceTitlePicture("imgMinimize", 619,
+                                  QT_TRANSLATE_NOOP("zelkor::ui::MainPlayfield", "Minimize"),
+                                  "MINBTNUP", "MINBTNDN");
   imgSystem = Place<TImage>(w, "imgSystem", 0, 0, 45, 21);
   lblStatisticValue = PlaceLabel(w, {"lblStatisticValue", 330, 48, 69, 85, "0\r\n100%", 35,
                                      QColor(255, 255, 0), QColor(255, 0, 0), Qt::AlignLeft});
   lblStatisticValue->hide();
   btnOurGames = PlaceButton("btnOurGames");
-  imgAbout = PlaceTitlePicture("imgAbout", 598, "About...", "ABOUTUP", "ABOUTDN");
+  imgAbout =
+      PlaceTitlePicture("imgAbout", 598, QT_TRANSLATE_NOOP("zelkor::ui::MainPlayfield", "About..."),
+                        "ABOUTUP", "ABOUTDN");
 
   imgForm->SetCaptionBarControl(imgTitle);
   imgForm->SetDragTolerance(5);
@@ -147,7 +152,7 @@ void MainPlayfield::ShowBitmap(TImage* control, const char* name) {
 TImage* MainPlayfield::PlaceTitlePicture(const char* name, int left, const char* tip,
                                          const char* released, const char* pressed) {
   auto* picture = Place<TImage>(&window_, name, left, 0, 21, 21);
-  picture->setToolTip(QString::fromLatin1(tip));
+  picture->setToolTip(QCoreApplication::translate("zelkor::ui::MainPlayfield", tip));
   QObject::connect(picture, &TImage::MouseDown, picture,
                    [this, picture, pressed](Qt::MouseButton button) {
                      if (button != Qt::LeftButton) return;

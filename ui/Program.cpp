@@ -26,6 +26,7 @@
 #include "ui/HighScore.h"
 #include "ui/HowToPlay.h"
 #include "ui/Main.h"
+#include "ui/Translations.h"
 #include "ui/Version.h"
 
 namespace {
@@ -294,6 +295,9 @@ int main(int argc, char** argv) {
   // and the window has its own title before it is first shown, so the taskbar never shows it
   // untitled.
   app.SetTitle(QString::fromLatin1(kTitle));
+  // Every window's texts are made in the player's language, so it is chosen before the first.
+  zelkor::ui::InstallTranslations();
+  Mark("translations installed");
 
   // Every step of the start-up runs as a handler does: a failure is shown in the error box and
   // the program goes on without what the step would have made. Without the main window there
