@@ -12,6 +12,7 @@
 #include "platform/OutlinedLabel.h"
 #include "platform/Picture.h"
 #include "platform/SpeedButton.h"
+#include "platform/WindowState.h"
 
 namespace zelkor {
 
@@ -30,6 +31,9 @@ TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, zelkor::ui::MainPict
   setFont(SansSerifFamilies(10, false));
   setFocusPolicy(Qt::StrongFocus);
   ConnectControls();
+  // Minimized by the window manager, a task bar or a shortcut, a running game pauses just as
+  // before the program's own minimizing; nothing resumes it when the window comes back.
+  zelkor::OnMinimized(this, [this] { controller_.Game().PauseRequest(); });
   // As in any handler, a failure ends the creation handler at that step and is shown; the
   // window is still made and the program goes on with what was created.
   zelkor::TApplication::RunHandler([this] { FormCreate(); });
