@@ -11,6 +11,7 @@
 #include "platform/ImageForm.h"
 #include "platform/OutlinedLabel.h"
 #include "platform/Picture.h"
+#include "platform/Placement.h"
 #include "platform/SpeedButton.h"
 #include "platform/WindowState.h"
 
@@ -86,8 +87,9 @@ void TfrmMain::FormCreate() {
 void TfrmMain::PlaceOnScreen() {
   if (placed_) return;
   placed_ = true;
+  // The window has no frame of its own: the window is what the player sees.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->geometry().center() - rect().center());
+    move(zelkor::CentredIn(screen->availableGeometry(), size()));
   }
 }
 

@@ -1,5 +1,5 @@
 // The real program on screens a new player may have: minimized by the window manager's own
-// means.
+// means, and on a screen lower than the window.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -153,6 +153,36 @@ TEST_F(Screens, AMinimizeByTheWindowManagerPausesARunningGame) {
         << "Resume did not start the clock again";
   }
   QuitAndExpectCleanExit();
+}
+
+// A screen lower than the window: its title strip, the only handle to drag it by, is on the
+// screen, with a window manager or without.
+TEST_F(Screens, OnALowScreenTheTitleStripIsOnTheScreen) {
+  for (const XSession::Manager wm : {XSession::Manager::None, XSession::Manager::Openbox}) {
+    SCOPED_TRACE(wm == XSession::Manager::None ? "bare server" : "Openbox");
+    UseScreen({1024, 400}, wm);
+    if (IsSkipped() || HasFatalFailure()) return;
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    Shot(wm == XSession::Manager::None ? QStringLiteral("screens-02-low-screen")
+                                       : QStringLiteral("screens-03-low-screen-openbox"));
+    EXPECT_EQ(origin, QPoint(192, 0));
+    // The strip can be taken and dragged: the window follows it down by 40 pixels. (Quit is
+    // below the screen's edge then; the session ends the program.)
+    const QPoint strip = At(300, 10);
+    ASSERT_TRUE(session->Press(strip));
+    ASSERT_TRUE(session->MoveTo(strip + QPoint(20, 20)));
+    ASSERT_TRUE(session->MoveTo(strip + QPoint(30, 40)));
+    ASSERT_TRUE(session->Release());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const auto g = session->Geometry(window);
+          return g && g->topLeft() == QPoint(222, 40);
+        },
+        15000))
+        << "the window did not move with its strip";
+    session.reset();
+  }
 }
 
 }  // namespace
