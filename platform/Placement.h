@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -13,8 +15,16 @@ namespace zelkor {
 // the window, stays on the screen.
 QPoint CentredIn(const QRect& area, QSize size);
 
-// Moves a window, before it is shown, so that it stands in the middle of the available area
-// (without panels) of the screen its owner is on (or of the primary screen).
+// The borders the window manager will put around a top-level window that is not shown yet,
+// asked of it before the window is mapped (_NET_REQUEST_FRAME_EXTENTS) and waited for a short
+// bounded time; nothing where the window system is not X11, where no manager runs, or where
+// the manager does not answer. Makes the window's system handle, where there is one to make.
+std::optional<QMargins> FrameExtentsBeforeMapping(QWidget* window);
+
+// Places a window, before it is shown, so that its frame as the player sees it stands centred
+// in the available area (without panels) of the screen its owner is on (or of the primary
+// screen). The manager's borders are known before the window is mapped, so it opens there
+// without moving; where they cannot be known the window itself is centred.
 void CentreOnScreen(QWidget* window);
 
 }  // namespace zelkor

@@ -1,5 +1,5 @@
 // The real program on screens a new player may have: minimized by the window manager's own
-// means, and on a screen lower than the window.
+// means, on a screen lower than the window, and with the manager's borders round the dialogs.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -183,6 +183,49 @@ TEST_F(Screens, OnALowScreenTheTitleStripIsOnTheScreen) {
         << "the window did not move with its strip";
     session.reset();
   }
+}
+
+// Best players and How to play stand with their frames in the middle of the screen, as soon as
+// they open and each time.
+TEST_F(Screens, TheDialogsFramesAreCentredUnderOpenbox) {
+  UseScreen({1024, 768}, XSession::Manager::Openbox);
+  if (IsSkipped() || HasFatalFailure()) return;
+  StartProgram();
+  ASSERT_FALSE(HasFatalFailure());
+  auto expectCentred = [&](unsigned long id) {
+    std::optional<QRect> frame;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          frame = Frame(id);
+          return frame.has_value();
+        },
+        15000))
+        << "the manager gave no frame";
+    const QPoint centre = QRect(QPoint(0, 0), session->ScreenSize()).center();
+    EXPECT_LE(std::abs(frame->center().x() - centre.x()), 4) << frame->x();
+    EXPECT_LE(std::abs(frame->center().y() - centre.y()), 4) << frame->y();
+  };
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    ASSERT_TRUE(session->Click(At(kHighScore.x(), kHighScore.y())));
+    const unsigned long table = session->FindWindow(kTableTitle);
+    ASSERT_NE(table, 0u);
+    expectCentred(table);
+    Shot(QStringLiteral("screens-04-table-%1").arg(time));
+    ASSERT_TRUE(Focus(table));
+    ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 15000));
+  }
+  ASSERT_TRUE(session->Click(At(kRulesButton.x(), kRulesButton.y())));
+  const unsigned long rules = session->FindWindow(kRulesTitle);
+  ASSERT_NE(rules, 0u);
+  expectCentred(rules);
+  Shot(QStringLiteral("screens-05-rules"));
+  const auto place = session->Geometry(rules);
+  ASSERT_TRUE(place);
+  ASSERT_TRUE(session->Click(place->topLeft() + kRulesClose));
+  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kRulesTitle, 0) == 0; }, 15000));
+  QuitAndExpectCleanExit();
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ TEST(Placement, CentresInTheAreaAndKeepsTheTopAndLeftEdgesOnASmallScreen) {
   }
 }
 
-TEST(Placement, ADialogIsCentredInTheAvailableAreaBeforeItIsShown) {
+TEST(Placement, WithoutAWindowManagerTheWindowItselfIsCentredInTheAvailableArea) {
   QDialog dialog;
   dialog.setFixedSize(369, 309);
+  // No X server here: no borders can be known, and nothing waits for them.
+  EXPECT_FALSE(FrameExtentsBeforeMapping(&dialog).has_value());
   CentreOnScreen(&dialog);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(dialog.geometry(),
