@@ -1,13 +1,20 @@
 // The real program on screens a new player may have: minimized by the window manager's own
-// means, on a screen lower than the window, and with the manager's borders round the dialogs.
+// means, on a screen lower than the window, with the manager's borders round the dialogs, and at
+// fractional scales of the toolkit.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QRegion>
 #include <QThread>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include "assets/Resources.h"
 #include "tests/e2e/ProgramTest.h"
 
 namespace {
@@ -227,5 +234,108 @@ TEST_F(Screens, TheDialogsFramesAreCentredUnderOpenbox) {
   ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kRulesTitle, 0) == 0; }, 15000));
   QuitAndExpectCleanExit();
 }
+
+// The window's outline as the X server has it (the shape extension's bounding rectangles).
+std::optional<QRegion> XShape(const QString& display, unsigned long window) {
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(
+      xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(x.get())) return std::nullopt;
+  const std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
+      xcb_shape_get_rectangles_reply(
+          x.get(),
+          xcb_shape_get_rectangles(x.get(), static_cast<xcb_window_t>(window),
+                                   XCB_SHAPE_SK_BOUNDING),
+          nullptr),
+      &std::free);
+  if (!reply) return std::nullopt;
+  const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+  QRegion shape;
+  for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i) {
+    shape += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+  }
+  return shape;
+}
+
+class FractionalScale : public Screens, public ::testing::WithParamInterface<double> {};
+
+// At the scale the toolkit paints the sea picture, the outline is exactly the pixels painted
+// in other colours than the outside's key colour: none missing on the edge, none extra.
+TEST_P(FractionalScale, TheOutlineIsExactlyThePicturePaintedAtTheScale) {
+  const double scale = GetParam();
+  UseScreen({1600, 1200}, XSession::Manager::None);
+  if (IsSkipped() || HasFatalFailure()) return;
+
+  // The picture as the toolkit paints it into a window of this scale.
+  const QImage sea =
+      zelkor::assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm"))
+          .convertToFormat(QImage::Format_RGB32);
+  const QSize device(qRound(sea.width() * scale), qRound(sea.height() * scale));
+  QImage painted(device, QImage::Format_ARGB32_Premultiplied);
+  painted.fill(Qt::transparent);
+  painted.setDevicePixelRatio(scale);
+  {
+    QPainter painter(&painted);
+    painter.drawImage(0, 0, sea);
+  }
+  constexpr QRgb kKey = qRgb(252, 4, 4);
+  auto inside = [&](int x, int y) {
+    const QRgb pixel = painted.pixel(x, y);
+    return qAlpha(pixel) != 0 && (pixel | 0xFF000000) != kKey;
+  };
+  QRegion expected;
+  for (int y = 0; y < device.height(); ++y) {
+    for (int x = 0; x < device.width();) {
+      const int start = x;
+      while (x < device.width() && inside(x, y)) ++x;
+      if (x > start) expected += QRect(start, y, x - start, 1);
+      while (x < device.width() && !inside(x, y)) ++x;
+    }
+  }
+
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+  ASSERT_TRUE(session->Start(QStringLiteral(ZELKOR_PROGRAM), {}, workDir.path(), env));
+  const unsigned long id = session->FindWindow(kTitle, 30000);
+  ASSERT_NE(id, 0u);
+  const auto geometry = session->Geometry(id);
+  ASSERT_TRUE(geometry);
+  EXPECT_EQ(geometry->size(), device);
+
+  std::optional<QRegion> shape;
+  const bool exact = WaitUntil(
+      [&] {
+        shape = XShape(session->Display(), id);
+        return shape && *shape == expected;
+      },
+      15000);
+  const QString name = QStringLiteral("screens-06-scale-%1").arg(scale);
+  const QImage shot = session->Screenshot(ShotPath(name));
+  ASSERT_TRUE(shape) << "the window has no shape";
+  EXPECT_TRUE(exact) << "missing " << (expected - *shape).rectCount() << " rectangles, e.g. "
+                     << (expected - *shape).boundingRect().y() << "; extra "
+                     << (*shape - expected).rectCount() << " rectangles";
+
+  // What shows down the left edge, where no control lies, is that picture as painted: the
+  // comparison above is with what the window really draws.
+  ASSERT_FALSE(shot.isNull());
+  const QImage shown = shot.copy(QRect(geometry->topLeft(), device));
+  int compared = 0;
+  for (int y = qRound(30 * scale); y < qRound(360 * scale); ++y) {
+    for (int x = 0; x < qRound(12 * scale); ++x) {
+      if (!expected.contains(QPoint(x, y))) continue;
+      ++compared;
+      ASSERT_EQ(shown.pixel(x, y) | 0xFF000000, painted.pixel(x, y) | 0xFF000000)
+          << "at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// Named by the scale in hundredths: Scale125 for 1.25.
+INSTANTIATE_TEST_SUITE_P(
+    , FractionalScale, ::testing::Values(1.25, 1.5, 1.75, 2.0),
+    [](const ::testing::TestParamInfo<double>& info) {
+      return QStringLiteral("Scale%1").arg(qRound(info.param * 100)).toStdString();
+    });
 
 }  // namespace
