@@ -96,8 +96,10 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget* window) {
       if (std::any_of(e->begin(), e->end(), [](uint32_t v) { return v > kMost; })) {
         return std::nullopt;
       }
-      return QMargins(static_cast<int>((*e)[0]), static_cast<int>((*e)[2]),
-                      static_cast<int>((*e)[1]), static_cast<int>((*e)[3]));
+      // In the screen's pixels; the toolkit's are larger at a scale above 1.
+      const qreal scale = window->devicePixelRatioF();
+      auto logical = [scale](uint32_t pixels) { return qRound(pixels / scale); };
+      return QMargins(logical((*e)[0]), logical((*e)[2]), logical((*e)[1]), logical((*e)[3]));
     }
     if (deadline.hasExpired()) return std::nullopt;
     QThread::usleep(pauseUs);

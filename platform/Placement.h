@@ -15,10 +15,11 @@ namespace zelkor {
 // the window, stays on the screen.
 QPoint CentredIn(const QRect& area, QSize size);
 
-// The borders the window manager will put around a top-level window that is not shown yet,
-// asked of it before the window is mapped (_NET_REQUEST_FRAME_EXTENTS) and waited for a short
-// bounded time; nothing where the window system is not X11, where no manager runs, or where
-// the manager does not answer. Makes the window's system handle, where there is one to make.
+// The borders the window manager will put around a top-level window that is not shown yet, in
+// the toolkit's pixels, asked of it before the window is mapped (_NET_REQUEST_FRAME_EXTENTS)
+// and waited for a short bounded time; nothing where the window system is not X11, where no
+// manager runs, or where the manager does not answer. Makes the window's system handle, where
+// there is one to make.
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget* window);
 
 // Places a window, before it is shown, so that its frame as the player sees it stands centred
