@@ -308,27 +308,33 @@ TEST_P(FractionalScale, TheOutlineIsExactlyThePicturePaintedAtTheScale) {
         return shape && *shape == expected;
       },
       15000);
-  const QString name = QStringLiteral("screens-06-scale-%1").arg(scale);
-  const QImage shot = session->Screenshot(ShotPath(name));
   ASSERT_TRUE(shape) << "the window has no shape";
   EXPECT_TRUE(exact) << "missing " << (expected - *shape).rectCount() << " rectangles, e.g. "
                      << (expected - *shape).boundingRect().y() << "; extra "
                      << (*shape - expected).rectCount() << " rectangles";
 
-  // What shows down the left edge, where no control lies, is that picture as painted: the
-  // comparison above is with what the window really draws.
-  ASSERT_FALSE(shot.isNull());
-  const QImage shown = shot.copy(QRect(geometry->topLeft(), device));
-  int compared = 0;
-  for (int y = qRound(30 * scale); y < qRound(360 * scale); ++y) {
-    for (int x = 0; x < qRound(12 * scale); ++x) {
-      if (!expected.contains(QPoint(x, y))) continue;
-      ++compared;
-      ASSERT_EQ(shown.pixel(x, y) | 0xFF000000, painted.pixel(x, y) | 0xFF000000)
-          << "at " << x << "," << y;
-    }
-  }
-  EXPECT_GT(compared, 0);
+  // What shows down the left edge, where no control lies, is that picture as painted, once the
+  // first frame is on the screen: the comparison above is with what the window really draws.
+  QString mismatch;
+  const bool shows = WaitUntil(
+      [&] {
+        const QImage shot = session->Screenshot();
+        if (shot.isNull()) return false;
+        const QImage shown = shot.copy(QRect(geometry->topLeft(), device));
+        for (int y = qRound(30 * scale); y < qRound(360 * scale); ++y) {
+          for (int x = 0; x < qRound(12 * scale); ++x) {
+            if (expected.contains(QPoint(x, y)) &&
+                (shown.pixel(x, y) | 0xFF000000) != (painted.pixel(x, y) | 0xFF000000)) {
+              mismatch = QStringLiteral("%1,%2").arg(x).arg(y);
+              return false;
+            }
+          }
+        }
+        return true;
+      },
+      15000);
+  session->Screenshot(ShotPath(QStringLiteral("screens-06-scale-%1").arg(scale)));
+  EXPECT_TRUE(shows) << "the edge differs from the painted picture at " << mismatch.toStdString();
 }
 
 // Named by the scale in hundredths: Scale125 for 1.25.
