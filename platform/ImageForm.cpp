@@ -9,6 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <vector>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 namespace zelkor {
 
@@ -59,6 +63,36 @@ int32_t ReadInt32(const QByteArray& data, qsizetype offset) {
   int32_t result;
   std::memcpy(&result, &value, sizeof result);
   return result;
+}
+
+// Gives the X server a window's bounding shape in its own pixels. False where the window system
+// is another.
+bool SetNativeShape(QWidget* window, const QRegion& shape) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* x = x11 != nullptr ? x11->connection() : nullptr;
+  if (x == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
+      window->windowHandle() == nullptr) {
+    return false;
+  }
+  std::vector<xcb_rectangle_t> rects;
+  rects.reserve(static_cast<size_t>(shape.rectCount()));
+  for (const QRect& r : shape) {
+    rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                     static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+  }
+  xcb_shape_rectangles(x, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                       static_cast<xcb_window_t>(window->winId()), 0, 0,
+                       static_cast<uint32_t>(rects.size()), rects.data());
+  xcb_flush(x);
+  return true;
+}
+
+// Sets a clip given in the paint device's own pixels, whatever its scale.
+void ClipInDevicePixels(QPainter& painter, const QRegion& region, qreal scale) {
+  const QTransform world = painter.worldTransform();
+  painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale) * world);
+  painter.setClipRegion(region);
+  painter.setWorldTransform(world);
 }
 
 }  // namespace
@@ -129,14 +163,63 @@ QRegion TfcImageForm::Outline() const {
   return QRegion(rect());
 }
 
+QRegion TfcImageForm::DeviceOutline(const QRegion& outline, QSize size, QImage::Format format,
+                                    qreal scale) {
+  if (scale == 1) return outline.intersected(QRect(QPoint(0, 0), size));
+  // The outline as a picture of the picture's own format, white inside, painted as the picture
+  // is: onto the window's kind of picture, at the scale, with no smoothing.
+  QImage inside(size, format);
+  inside.fill(Qt::black);
+  {
+    QPainter painter(&inside);
+    for (const QRect& r : outline) painter.fillRect(r, Qt::white);
+  }
+  QImage device(QSize(qRound(size.width() * scale), qRound(size.height() * scale)),
+                QImage::Format_ARGB32_Premultiplied);
+  device.fill(Qt::transparent);
+  device.setDevicePixelRatio(scale);
+  {
+    QPainter painter(&device);
+    painter.drawImage(0, 0, inside);
+  }
+  QRegion region;
+  for (int y = 0; y < device.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(device.constScanLine(y));
+    for (int x = 0; x < device.width();) {
+      while (x < device.width() && qRed(row[x]) < 128) ++x;
+      const int start = x;
+      while (x < device.width() && qRed(row[x]) >= 128) ++x;
+      if (x > start) region += QRect(start, y, x - start, 1);
+    }
+  }
+  return region;
+}
+
+void TfcImageForm::ApplyDeviceOutline() {
+  QWidget* top = window();
+  if (outline_.isEmpty() || top->windowHandle() == nullptr) return;
+  const qreal scale = top->windowHandle()->devicePixelRatio();
+  if (scale == 1 && deviceScale_ == 1) return;  // the toolkit's own outline is exact
+  if (scale != deviceScale_ || deviceOutline_.isEmpty()) {
+    const QImage::Format format = picture_.isNull() ? QImage::Format_RGB32 : picture_.format();
+    deviceOutline_ = DeviceOutline(outline_, size(), format, scale);
+    deviceScale_ = scale;
+  }
+  const QPoint at = mapTo(top, QPoint(0, 0));
+  SetNativeShape(top, deviceOutline_.translated(qRound(at.x() * scale), qRound(at.y() * scale)));
+}
+
 void TfcImageForm::ApplyOutline() {
   outline_ = Outline();
+  deviceOutline_ = QRegion();
   // The mask takes the mouse outside the outline away from the window everywhere, and cuts the
   // window's shape on a desktop without a compositor. A compositor may still draw the whole
   // rectangle (Wayland always does): the window is translucent, and nothing is painted outside
   // the outline, so the corners show what lies behind them.
   window()->setAttribute(Qt::WA_TranslucentBackground);
   window()->setMask(outline_.translated(mapTo(window(), QPoint(0, 0))));
+  if (window() != this) window()->installEventFilter(this);
+  ApplyDeviceOutline();
 }
 
 void TfcImageForm::SetCaptionBarControl(QWidget* control) {
@@ -150,8 +233,14 @@ void TfcImageForm::SetCaptionBarControl(QWidget* control) {
 void TfcImageForm::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
-  // Never the key colour outside the outline, even where the window system draws it.
-  if (!outline_.isEmpty()) painter.setClipRegion(outline_);
+  // Never the key colour outside the outline, even where the window system draws it; at a
+  // fractional scale, exactly the outline the window system has.
+  const qreal scale = devicePixelRatioF();
+  if (scale != 1 && scale == deviceScale_ && !deviceOutline_.isEmpty()) {
+    ClipInDevicePixels(painter, deviceOutline_, scale);
+  } else if (!outline_.isEmpty()) {
+    painter.setClipRegion(outline_);
+  }
   painter.drawImage(0, 0, picture_);
 }
 
@@ -166,6 +255,11 @@ void TfcImageForm::mousePressEvent(QMouseEvent* event) {
 
 bool TfcImageForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window() && watched != captionBar_) {
+    // Shown, the window has its system handle and is not mapped yet; the screen's scale can
+    // change with the screen.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) {
+      ApplyDeviceOutline();
+    }
     if (tracking_ && (event->type() == QEvent::WindowStateChange ||
                       event->type() == QEvent::WindowBlocked || event->type() == QEvent::Hide)) {
       EndDrag(false);

@@ -41,6 +41,11 @@ class TfcImageForm : public QWidget {
   // Sets the outline as the top-level window's mask and makes the window translucent outside
   // it; call before the window is first shown.
   void ApplyOutline();
+  // The outline in the pixels of a screen of this scale: the pixels that the picture's pixels
+  // inside the outline cover when the toolkit paints the picture at that scale, found by
+  // painting the outline itself the same way. Relative to the form.
+  static QRegion DeviceOutline(const QRegion& outline, QSize size, QImage::Format format,
+                               qreal scale);
 
   // A left press on this control followed by a move of more than DragTolerance pixels in
   // either direction drags the window.
@@ -60,9 +65,15 @@ class TfcImageForm : public QWidget {
  private:
   void EndDrag(bool moveWindow);
   void ForgetLostPress();
+  // At a fractional scale the toolkit rounds the outline's rectangles one by one, and its
+  // edges need not fall where the painted picture's do: the window system is given the outline
+  // in its own pixels instead, before the window is mapped and whenever its scale changes.
+  void ApplyDeviceOutline();
 
   QImage picture_;
-  QRegion outline_;  // as applied to the window; nothing painted outside it
+  QRegion outline_;        // as applied to the window; nothing painted outside it
+  QRegion deviceOutline_;  // the same in the screen's pixels, at deviceScale_
+  qreal deviceScale_ = 1;
   QColor transparentColour_;
   QByteArray regionData_;
   QPointer<QWidget> captionBar_;

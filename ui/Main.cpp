@@ -11,7 +11,9 @@
 #include "platform/ImageForm.h"
 #include "platform/OutlinedLabel.h"
 #include "platform/Picture.h"
+#include "platform/Placement.h"
 #include "platform/SpeedButton.h"
+#include "platform/WindowState.h"
 
 namespace zelkor {
 
@@ -30,6 +32,9 @@ TfrmMain::TfrmMain(zelkor::ui::MainEnvironment environment, zelkor::ui::MainPict
   setFont(SansSerifFamilies(10, false));
   setFocusPolicy(Qt::StrongFocus);
   ConnectControls();
+  // Minimized by the window manager, a task bar or a shortcut, a running game pauses just as
+  // before the program's own minimizing; nothing resumes it when the window comes back.
+  zelkor::OnMinimized(this, [this] { controller_.Game().PauseRequest(); });
   // As in any handler, a failure ends the creation handler at that step and is shown; the
   // window is still made and the program goes on with what was created.
   zelkor::TApplication::RunHandler([this] { FormCreate(); });
@@ -82,8 +87,9 @@ void TfrmMain::FormCreate() {
 void TfrmMain::PlaceOnScreen() {
   if (placed_) return;
   placed_ = true;
+  // The window has no frame of its own: the window is what the player sees.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->geometry().center() - rect().center());
+    move(zelkor::CentredIn(screen->availableGeometry(), size()));
   }
 }
 

@@ -35,8 +35,9 @@ class TfrmMain : public QWidget {
   const zelkor::ui::MainCommands& Commands() const { return commands_; }
 
   void setVisible(bool visible) override;
-  // Centres the window on the screen, once: at the latest when it is first shown. Placed before
-  // its system handle is made, the window is created where it opens and need not be moved.
+  // Centres the window in the screen's available area, once: at the latest when it is first
+  // shown; on a screen too small for it, its title strip stays on the screen. Placed before its
+  // system handle is made, the window is created where it opens and need not be moved.
   void PlaceOnScreen();
 
  protected:

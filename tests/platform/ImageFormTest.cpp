@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -394,6 +395,32 @@ TEST(ImageFormOutline, TheGamesStoredOutlineIsTheSeaWithoutItsKeyColour) {
   ASSERT_TRUE(outline.has_value());
   EXPECT_EQ(outline->rectCount(), 71);
   EXPECT_EQ(*outline, TfcImageForm::RegionFromColour(sea, QColor(252, 4, 4)));
+}
+
+// At any scale the outline in the screen's pixels is what the sea shows when painted at that
+// scale, without its key colour: no pixel of the edge missing or extra.
+TEST(ImageFormOutline, InTheScreensPixelsItIsThePaintedSeaWithoutItsKeyColour) {
+  const QRegion outline = *TfcImageForm::RegionFromData(
+      assets::LayoutData(QStringLiteral("TFRMMAIN"), QStringLiteral("RegionData")));
+  const QImage sea = assets::LayoutPicture(QStringLiteral("TFRMMAIN"), QStringLiteral("imgForm"))
+                         .convertToFormat(QImage::Format_RGB32);
+  const QColor key(252, 4, 4);
+  for (const qreal scale : {1.0, 1.1, 1.25, 1.33, 1.5, 1.75, 2.0, 2.25, 3.0}) {
+    SCOPED_TRACE(scale);
+    QImage painted(QSize(qRound(640 * scale), qRound(480 * scale)),
+                   QImage::Format_ARGB32_Premultiplied);
+    painted.fill(key);
+    painted.setDevicePixelRatio(scale);
+    {
+      QPainter painter(&painted);
+      painter.drawImage(0, 0, sea);
+    }
+    painted.setDevicePixelRatio(1);
+    const QRegion expected = TfcImageForm::RegionFromColour(painted, key);
+    const QRegion device = TfcImageForm::DeviceOutline(outline, sea.size(), sea.format(), scale);
+    EXPECT_TRUE((device - expected).isEmpty()) << (device - expected).boundingRect().y();
+    EXPECT_TRUE((expected - device).isEmpty()) << (expected - device).boundingRect().y();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -113,7 +114,10 @@ class MainWindow : public ::testing::Test {
         choose(menu);
       }
     };
-    env.Minimize = [this] { ++minimized; };
+    env.Minimize = [this] {
+      ++minimized;
+      if (minimizeForReal) window->showMinimized();
+    };
     env.OpenUrl = [this](const QString& url) { urls.push_back(url); };
     env.MakeClock = clock.Factory();
     env.ShowModal = [this](QDialog& shown) {
@@ -246,6 +250,7 @@ class MainWindow : public ::testing::Test {
   std::vector<OpenedMenu> menus;
   std::function<void(QMenu&)> choose;
   int minimized = 0;
+  bool minimizeForReal = false;  // the recorded minimizing also minimizes the window
   std::vector<QString> urls;
 };
 
@@ -666,6 +671,72 @@ TEST_F(MainWindow, AboutHighScoresAndMinimizePauseARunningGameFirst) {
   QTest::keyClick(window.get(), Qt::Key_Space);
   QTest::keyClick(window.get(), Qt::Key_P);
   EXPECT_FALSE(State().Paused);
+}
+
+// The window system changes the window's state on its own, as a window manager's minimize box,
+// a task bar or a dialog's minimize box that iconifies the whole group does.
+void SetStateFromOutside(QWindow* handle, Qt::WindowState state) {
+  handle->setWindowState(state);
+  QCoreApplication::processEvents();
+}
+
+TEST_F(MainWindow, MinimizedFromOutsideARunningGamePausesAsByItsOwnMinimize) {
+  QWindow* handle = window->windowHandle();
+  window->Commands().NewClick();
+  clock.Advance(1000);
+  ASSERT_EQ(State().TimeLeft, 58);
+  SetStateFromOutside(handle, Qt::WindowMinimized);
+  ASSERT_TRUE(window->isMinimized());
+  EXPECT_TRUE(State().Paused);
+  EXPECT_EQ(minimized, 0) << "the program does not minimize a minimized window again";
+  clock.Advance(5000);
+  EXPECT_EQ(State().TimeLeft, 58) << "the clock stopped";
+
+  // Restored, the game stays paused until Resume; minimized again it pauses again.
+  SetStateFromOutside(handle, Qt::WindowNoState);
+  ASSERT_FALSE(window->isMinimized());
+  clock.Advance(5000);
+  EXPECT_TRUE(State().Paused);
+  EXPECT_EQ(State().TimeLeft, 58);
+  window->Commands().mnuPauseOrResumeClick();
+  ASSERT_FALSE(State().Paused);
+  SetStateFromOutside(handle, Qt::WindowMinimized);
+  EXPECT_TRUE(State().Paused);
+  SetStateFromOutside(handle, Qt::WindowNoState);
+
+  // A paused game stays paused: the second minimizing is no Pause/Resume toggle.
+  SetStateFromOutside(handle, Qt::WindowMinimized);
+  EXPECT_TRUE(State().Paused);
+  SetStateFromOutside(handle, Qt::WindowNoState);
+
+  // Without a game nothing changes.
+  window->Controller().Game().State().TimeLeft = 0;
+  window->Commands().mnuPauseOrResumeClick();
+  clock.Advance(150);
+  ASSERT_FALSE(State().Playing);
+  SetStateFromOutside(handle, Qt::WindowMinimized);
+  EXPECT_FALSE(State().Playing);
+  EXPECT_FALSE(State().Paused);
+}
+
+TEST_F(MainWindow, EscAndTheMinimizePicturePauseOnceWhenTheWindowReallyMinimizes) {
+  minimizeForReal = true;
+  for (const bool byEsc : {true, false}) {
+    SCOPED_TRACE(byEsc ? "Esc" : "minimize picture");
+    window->showNormal();
+    QCoreApplication::processEvents();
+    window->Commands().NewClick();
+    if (byEsc) {
+      QTest::keyClick(window.get(), Qt::Key_Escape);
+    } else {
+      ClickCentre("imgMinimize");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(State().Paused) << "paused, not paused and resumed again";
+    clock.Advance(5000);
+    EXPECT_EQ(State().TimeLeft, 59);
+  }
 }
 
 TEST_F(MainWindow, TitlePicturesLookPressedFromALeftPressUntilAnyRelease) {
