@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   zelkor::HighScores table = zelkor::ReadHighScores(text);
   CheckRoundTrip(table, text);
+  // Each value shown in one of the code pages a Windows table may be in, picked by the input.
+  static constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256,
+                                       1257, 1258, 874,  932,  936,  949,  950};
+  const int codePage = kCodePages[size == 0 ? 0 : data[size - 1] % std::size(kCodePages)];
   for (const zelkor::HighScoreRec& row : table) {
     for (const std::string* field : {&row.Name, &row.Date.str(), &row.Score, &row.Accuracy.str()}) {
-      Check(zelkor::DisplayText(*field).size() <= static_cast<qsizetype>(field->size()));
+      Check(zelkor::DisplayText(*field, codePage).size() <= static_cast<qsizetype>(field->size()));
     }
   }
 
