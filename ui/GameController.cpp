@@ -1,6 +1,7 @@
 #include "ui/GameController.h"
 
 #include <QWidget>
+#include <cstdio>
 #include <utility>
 
 #include "assets/Resources.h"
@@ -9,6 +10,7 @@
 #include "audio/Sound.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
+#include "scores/Log.h"
 #include "scores/ScoreFile.h"
 #include "ui/HighScore.h"
 #include "ui/Main.h"
@@ -78,6 +80,8 @@ void GameController::Close() {
   if (music_) music_->Close();
 }
 
+void GameController::EndThreads() { SoundThread.reset(); }
+
 void GameController::SaveHighScores() {
   // A table that was never read is not written over the file.
   if (!ScoreFile) return;
@@ -86,7 +90,12 @@ void GameController::SaveHighScores() {
   try {
     zelkor::SaveHighScores(highScores_, *ScoreFile, newResults_);
   } catch (const zelkor::WriteError& error) {
-    zelkor::TApplication::ShowError(QString::fromUtf8(error.what()));
+    if (errorBoxes_) {
+      zelkor::TApplication::ShowError(QString::fromUtf8(error.what()));
+    } else {
+      std::fprintf(stderr, "zelkor: %s\n", error.what());
+      qCInfo(zelkor::lcScores, "%s", error.what());
+    }
   }
 }
 

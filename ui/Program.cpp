@@ -22,6 +22,7 @@
 #include "platform/Cursors.h"
 #include "platform/LanguageId.h"
 #include "platform/OutlinedLabel.h"
+#include "platform/SessionEnd.h"
 #include "ui/About.h"
 #include "ui/HighScore.h"
 #include "ui/HowToPlay.h"
@@ -310,6 +311,16 @@ int main(int argc, char** argv) {
   }
   Mark("main window: made");
   app.SetMainWindow(frmMain.get());
+  // The end of the session closes the main window as Quit does, which saves the table.
+  const zelkor::SessionEnd sessionEnd(
+      [&] {
+        if (frmMain->isVisible()) frmMain->EndSession(false);
+        TApplication::quit();
+      },
+      [&] {
+        frmMain->EndSession(true);
+        if (fontDatabase.joinable()) fontDatabase.join();
+      });
   frmMain->setWindowTitle(app.Title());
   // The rest in its order once the first frame is on screen: the music, then the other three
   // windows, which belong to the main window, so they stay above it and go with it.
