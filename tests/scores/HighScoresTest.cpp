@@ -226,6 +226,25 @@ TEST(Text, TheCodePageIsTheOneWindowsChoosesForTheLocale) {
   }
 }
 
+TEST(Names, AreOneLineOfWholeCharactersAsEntered) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("Ann"), QStringLiteral("Ann")},
+      {QStringLiteral("Ann\r\nLee"), QStringLiteral("Ann Lee")},
+      {QStringLiteral("Ann\n\nLee"), QStringLiteral("Ann  Lee")},
+      {QStringLiteral("Ann\rLee\tZed\vX\fY\x85Z"), QStringLiteral("Ann Lee Zed X Y Z")},
+      {QStringLiteral("A\u2028B\u2029C"), QStringLiteral("A B C")},
+      {QStringLiteral("\U0001F6A2\U0001F6A2"), QStringLiteral("\U0001F6A2\U0001F6A2")},
+      // Halves of a pair, where a cut or a paste left them.
+      {QString::fromUtf16(u"Ship\xD83D"), QStringLiteral("Ship")},
+      {QString::fromUtf16(u"\xDEA2Ship"), QStringLiteral("Ship")},
+      {QString::fromUtf16(u"\xD83D\xD83D\xDEA2"), QStringLiteral("\U0001F6A2")},
+      {QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD")},
+  };
+  for (const auto& [typed, entered] : cases) {
+    EXPECT_EQ(NameAsEntered(typed), entered) << typed.toStdString();
+  }
+}
+
 TEST(Date, UsesTheShortFormatCutToTenCharacters) {
   const QDate day(2026, 12, 18);
   struct Case {
