@@ -108,6 +108,8 @@ Snapshot ReadSnapshot(const std::string& path) {
     if (n == 0) break;
     seen.Bytes.append(chunk.data(), static_cast<std::size_t>(n));
   }
+  // A file that could not be written back as it is read is as good as unreadable.
+  if (!IniText::Readable(seen.Bytes)) return failed(false);
   seen.State.Type = Kind::Regular;
   seen.State.Device = st.st_dev;
   seen.State.Inode = st.st_ino;

@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   zelkor::IniText text(bytes);
   Check(text.Bytes() == bytes);  // reading alone loses nothing
+  Check(zelkor::IniText::Readable(bytes) || !text.IsUtf16());
+  // A file that is not what its UTF-16 mark says is never written (the save refuses it).
+  if (!zelkor::IniText::Readable(bytes)) return 0;
 
   zelkor::HighScores table = zelkor::ReadHighScores(text);
   CheckRoundTrip(table, text);
@@ -52,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (char& c : name) {
     if (c == '\r' || c == '\n') c = ' ';
   }
+  // Typed names are UTF-8; a file of UTF-16 takes nothing else back unchanged.
+  if (text.IsUtf16()) name = zelkor::DisplayText(name).toStdString();
   const int32_t score = size == 0 ? 1 : static_cast<int32_t>(data[0]) + 1;
   int32_t row = 0;
   try {

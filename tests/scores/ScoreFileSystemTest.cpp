@@ -276,6 +276,16 @@ struct FileCase {
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.Name; }
 
 const std::string kRefused = "Unable to write to ./zelkor.ini";
+
+// ASCII text as UTF-16, little-endian after its mark, as Windows writes it.
+std::string Utf16Le(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (const char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
 const std::string kOldFile = FileOf({kOld});
 
 class OnAFileSystem : public testing::TestWithParam<FileCase> {
@@ -472,6 +482,24 @@ const FileCase kCases[] = {
       {"game/zelkor.ini", File("644", 1, FileOf({kNew, kOld}))},
       {"game/zelkor.ini.bak001", File("600", 1, "mine")},
       {"game/zelkor.ini.Dec18a", File("600", 1, "mine")}}},
+    // The Windows profile functions write a file of UTF-16 in UTF-16; one that is not
+    // well-formed UTF-16 cannot be written back as it came, and stays as it is.
+    {"Utf16File",
+     Setting::AsIs,
+     [](const Scratch& s) { Put(s.Path("game/zelkor.ini"), Utf16Le(kOldFile)); },
+     nullptr,
+     "Old 5",
+     "saved",
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", File("644", 1, Utf16Le(FileOf({kNew, kOld})))}}},
+    {"BrokenUtf16File",
+     Setting::AsIs,
+     [](const Scratch& s) { Put(s.Path("game/zelkor.ini"), Utf16Le(kOldFile) + "x"); },
+     nullptr,
+     "-------- ---",
+     kRefused,
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", File("644", 1, Utf16Le(kOldFile) + "x")}}},
     // Another copy holds the folder's lock for longer than a save waits (it was stopped inside
     // its own save): this save writes nothing, as that copy could still put its older table in
     // place, and says that the results are lost.
