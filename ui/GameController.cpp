@@ -69,6 +69,9 @@ void GameController::ResetGame() {
 }
 
 void GameController::LoadHighScores() {
+  // Without a place for the file (the data folder could not be made) the table lives only in
+  // this run.
+  if (env_.ScoreFileName.empty()) return;
   ScoreFile = std::make_unique<zelkor::ScoreFile>(env_.ScoreFileName);
   zelkor::LoadHighScores(highScores_, *ScoreFile);
 }
