@@ -49,6 +49,8 @@ constexpr std::array<char16_t, 32> kHighControls{
 std::optional<QString> Decoded(std::string_view bytes, int codePage) {
   const std::string name = "CP" + std::to_string(codePage);
   const iconv_t converter = ::iconv_open("UTF-8", name.c_str());
+  // iconv_open's own failure value is the address -1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string utf8;
   // A byte gives at most one character, of at most four bytes in UTF-8.
