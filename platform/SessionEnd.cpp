@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
 #include <QSocketNotifier>
 #include <QThread>
 #include <array>
@@ -64,9 +66,11 @@ SessionEnd::SessionEnd(std::function<void()> end, std::function<void()> displayL
                                ::sigaction(kSignals[i], &noted, nullptr) == 0;
     }
   }
+#if QT_CONFIG(sessionmanager)
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Ended(); });
   }
+#endif
   if (QCoreApplication* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, [this] { Ended(); });
   }

@@ -128,7 +128,7 @@ class DataFolderTest : public testing::Test {
       } else {
         ::unsetenv("XDG_DATA_HOME");
       }
-      ::chdir(root_.c_str());
+      if (::chdir(root_.c_str()) != 0) return std::string("skip: cannot enter the scratch folder");
       return Described(PrepareDataFolder(packaged_));
     });
   }

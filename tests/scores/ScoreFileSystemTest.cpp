@@ -528,7 +528,9 @@ TEST(ChangedDuringTheSave, IsReadAndEditedAgain) {
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath(QStringLiteral("zelkor.ini")).toStdString();
     Put(path, kOldFile);
-    if (hardLinked) ::link(path.c_str(), (path + ".twin").c_str());
+    if (hardLinked) {
+      ASSERT_EQ(::link(path.c_str(), (path + ".twin").c_str()), 0);
+    }
     ScoreFile file(path);
     file.Read();
     std::vector<std::string> seen;
