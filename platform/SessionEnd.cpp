@@ -8,13 +8,16 @@
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QThread>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zelkor {
 namespace {
@@ -25,6 +28,19 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
 volatile std::sig_atomic_t signalPipe = -1;
 SessionEnd* current = nullptr;
 QtMessageHandler previousHandler = nullptr;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+// Whether the logging rules let the toolkit's plain warnings through. The word that the
+// display is gone is one of them: they stay on for this object, which passes on only what
+// the rules asked for.
+std::atomic<bool> defaultWarningsWanted = true;
+
+void KeepDefaultWarnings(QLoggingCategory* category) {
+  if (previousFilter != nullptr) previousFilter(category);
+  if (std::strcmp(category->categoryName(), "default") == 0) {
+    defaultWarningsWanted = category->isWarningEnabled();
+    category->setEnabled(QtWarningMsg, true);
+  }
+}
 
 void Noted(int signal) {
   const int saved = errno;
@@ -46,6 +62,7 @@ SessionEnd::SessionEnd(std::function<void()> end, std::function<void()> displayL
     : end_(std::move(end)), displayLost_(std::move(displayLost)), handlers_(new Handlers) {
   current = this;
   previousHandler = qInstallMessageHandler(&SessionEnd::Message);
+  previousFilter = QLoggingCategory::installFilter(&KeepDefaultWarnings);
   if (::pipe2(handlers_->Pipe.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
     signalPipe = handlers_->Pipe[1];
     notifier_ = new QSocketNotifier(handlers_->Pipe[0], QSocketNotifier::Read, this);
@@ -84,6 +101,7 @@ SessionEnd::~SessionEnd() {
   for (const int fd : handlers_->Pipe) {
     if (fd >= 0) ::close(fd);
   }
+  QLoggingCategory::installFilter(previousFilter);
   qInstallMessageHandler(previousHandler);
   current = nullptr;
 }
@@ -101,7 +119,11 @@ bool SessionEnd::SaysDisplayLost(QtMsgType type, const QString& message) {
 }
 
 void SessionEnd::Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (previousHandler != nullptr) previousHandler(type, context, text);
+  const bool plainWarning = type == QtWarningMsg && context.category != nullptr &&
+                            std::strcmp(context.category, "default") == 0;
+  if (previousHandler != nullptr && (!plainWarning || defaultWarningsWanted)) {
+    previousHandler(type, context, text);
+  }
   SessionEnd* self = current;
   if (self == nullptr || !SaysDisplayLost(type, text) ||
       QThread::currentThread() != QCoreApplication::instance()->thread()) {

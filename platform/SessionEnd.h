@@ -17,7 +17,9 @@ namespace zelkor {
 // A signal only writes its number into a pipe of this object's; the pipe is read in the message
 // loop, so that nothing but that write happens inside the signal handler. The display is lost
 // when the toolkit says that its X11 connection broke: it ends the process as soon as it has
-// said so, so `displayLost` runs right there, on the main thread, before it returns.
+// said so, so `displayLost` runs right there, on the main thread, before it returns. That word
+// is a plain warning, which logging rules can switch off: while this object stands such
+// warnings still reach it, and only those the rules ask for are passed on.
 class SessionEnd : public QObject {
   Q_OBJECT
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
 #include <QTest>
 #include <csignal>
+
+#include "tests/support/LogCapture.h"
 
 namespace zelkor {
 namespace {
@@ -42,6 +45,20 @@ TEST(SessionEnd, KnowsTheToolkitsWordForALostDisplay) {
       QtWarningMsg, QStringLiteral("The X11 connection broke: I/O error (code 1)")));
   EXPECT_FALSE(SessionEnd::SaysDisplayLost(QtInfoMsg, QStringLiteral("The X11 connection broke")));
   EXPECT_FALSE(SessionEnd::SaysDisplayLost(QtWarningMsg, QStringLiteral("qt.qpa.xcb: X server")));
+}
+
+// Rules that switch the toolkit's plain warnings off cannot hide the lost display from it,
+// and still hide every other warning.
+TEST(SessionEnd, HearsOfALostDisplayWhateverTheLoggingRules) {
+  test::LogCapture log(QStringLiteral("default.warning=false"));
+  {
+    const SessionEnd end([] {}, [] {});
+    EXPECT_TRUE(QLoggingCategory::defaultCategory()->isWarningEnabled());
+    qWarning("Another warning");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=true"));
+    qWarning("Wanted now");
+  }
+  EXPECT_EQ(log.Take(), QStringList{QStringLiteral("default: Wanted now")});
 }
 
 }  // namespace
