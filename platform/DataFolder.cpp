@@ -133,11 +133,11 @@ DataFolder PrepareDataFolder(const std::string& packagedMusic) {
                             Reason(errno) + ")" + notKept);
     return data;
   }
+  // A folder that is there but may not be written still shows the table it holds.
+  data.InFolder = true;
   if (::access(".", W_OK | X_OK) != 0) {
     data.Failures.push_back("The data folder " + data.Folder + " cannot be written (" +
                             Reason(errno) + ")" + notKept);
-  } else {
-    data.KeepsScores = true;
   }
 
   data.MusicFile = kMusicFileName;

@@ -9,9 +9,9 @@ namespace zelkor {
 // file, and the music, which the game plays from there so that a player can put a piece of
 // their own in its place.
 struct DataFolder {
-  std::string Folder;        // "$XDG_DATA_HOME/zelkor"; empty when no home folder is known
-  bool KeepsScores = false;  // the folder is the working directory and may be written
-  std::string MusicFile;     // what to play: "midi.mid" there, or the packaged file
+  std::string Folder;     // "$XDG_DATA_HOME/zelkor"; empty when no home folder is known
+  bool InFolder = false;  // the folder is the working directory: the table is kept there
+  std::string MusicFile;  // what to play: "midi.mid" there, or the packaged file
   // What will not be kept or used, one sentence each, for the error box and standard error.
   std::vector<std::string> Failures;
 };

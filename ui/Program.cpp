@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
         desktop.MusicAfterFirstFrame = true;
         if (dataFolder) {
           desktop.MusicFileName = dataFolder->MusicFile;
-          if (!dataFolder->KeepsScores) desktop.ScoreFileName.clear();
+          if (!dataFolder->InFolder) desktop.ScoreFileName.clear();
         }
         frmMain = std::make_unique<TfrmMain>(std::move(desktop), pictures.get());
       })) {

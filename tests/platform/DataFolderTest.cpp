@@ -92,7 +92,7 @@ std::string Described(const DataFolder& data) {
   if (::getcwd(cwd, sizeof cwd) == nullptr) std::strcpy(cwd, "?");
   std::string failures;
   for (const std::string& f : data.Failures) failures += "[" + f + "]";
-  return "folder=" + data.Folder + " keeps=" + std::to_string(int{data.KeepsScores}) +
+  return "folder=" + data.Folder + " in=" + std::to_string(int{data.InFolder}) +
          " music=" + data.MusicFile + " cwd=" + cwd + " failures=" + failures;
 }
 
@@ -134,7 +134,7 @@ class DataFolderTest : public testing::Test {
   }
 
   std::string Fine() const {
-    return "folder=" + folder_ + " keeps=1 music=midi.mid cwd=" + folder_ + " failures=";
+    return "folder=" + folder_ + " in=1 music=midi.mid cwd=" + folder_ + " failures=";
   }
 
   QTemporaryDir dir_;
@@ -153,7 +153,7 @@ TEST_F(DataFolderTest, AFirstStartMakesTheFolderAndPutsTheMusicThere) {
   EXPECT_FALSE(std::filesystem::exists(root_ + "/relative"));
   const std::string xdg = root_ + "/xdg";
   EXPECT_EQ(Prepare(xdg.c_str()),
-            "folder=" + xdg + "/zelkor keeps=1 music=midi.mid cwd=" + xdg + "/zelkor failures=");
+            "folder=" + xdg + "/zelkor in=1 music=midi.mid cwd=" + xdg + "/zelkor failures=");
 }
 
 TEST_F(DataFolderTest, WithoutHomeTheUsersPasswdEntryGivesIt) {
@@ -174,7 +174,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsSaidAndTheMusicPlaysFromThePacka
   const std::string file = root_ + "/a-file";
   Put(file, "x");
   EXPECT_EQ(Prepare(file.c_str()),
-            "folder=" + file + "/zelkor keeps=0 music=" + packaged_ + " cwd=" + root_ +
+            "folder=" + file + "/zelkor in=0 music=" + packaged_ + " cwd=" + root_ +
                 " failures=[The data folder " + file +
                 "/zelkor cannot be made (Not a directory): the Best players table will not be "
                 "kept]");
@@ -189,10 +189,33 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsSaidAndTheMusicPlaysFromThePacka
     return {};
   });
   if (answer.starts_with("skip: ")) GTEST_SKIP() << answer;
-  EXPECT_EQ(answer, "folder=" + folder_ + " keeps=0 music=" + packaged_ + " cwd=" + root_ +
+  EXPECT_EQ(answer, "folder=" + folder_ + " in=0 music=" + packaged_ + " cwd=" + root_ +
                         " failures=[The data folder " + folder_ +
                         " cannot be made (Read-only file system): the Best players table will "
                         "not be kept]");
+}
+
+// A folder that is there but read-only still shows its table, and says it will not be kept.
+TEST_F(DataFolderTest, AReadOnlyFolderShowsItsTableButSaysItWillNotBeKept) {
+  const std::string answer = Prepare(nullptr, [&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("zelkor-test", home_.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
+      return std::string("cannot mount a file system here: ") + std::strerror(errno);
+    }
+    std::filesystem::create_directories(folder_);
+    Put(folder_ + "/midi.mid", packagedBytes_);
+    Put(folder_ + "/zelkor.ini", "[0]\r\nName=Kept\r\n");
+    if (::mount("zelkor-test", home_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      return std::string("cannot make it read-only: ") + std::strerror(errno);
+    }
+    return {};
+  });
+  if (answer.starts_with("skip: ")) GTEST_SKIP() << answer;
+  EXPECT_EQ(answer, "folder=" + folder_ + " in=1 music=midi.mid cwd=" + folder_ +
+                        " failures=[The data folder " + folder_ +
+                        " cannot be written (Read-only file system): the Best players table "
+                        "will not be kept]");
 }
 
 // A full disk leaves no cut copy: the music plays from the package and the next start copies it.
@@ -207,7 +230,7 @@ TEST_F(DataFolderTest, AFullDiskLeavesNoCutCopyOfTheMusic) {
     return {};
   });
   if (answer.starts_with("skip: ")) GTEST_SKIP() << answer;
-  EXPECT_EQ(answer, "folder=" + folder_ + " keeps=1 music=" + packaged_ + " cwd=" + folder_ +
+  EXPECT_EQ(answer, "folder=" + folder_ + " in=1 music=" + packaged_ + " cwd=" + folder_ +
                         " failures=[The music cannot be copied into " + folder_ +
                         " (No space left on device): it plays from " + packaged_ + " instead]");
 }
