@@ -68,6 +68,26 @@ std::string ShortDateText(const QLocale& locale, QDate date) {
   return FirstCharacters(text.toStdString(), kDateLength);
 }
 
+QString NameAsEntered(const QString& typed) {
+  QString name;
+  name.reserve(typed.size());
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    const QChar c = typed[i];
+    if (c.isHighSurrogate() || c.isLowSurrogate()) {
+      if (c.isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate()) {
+        name += c;
+        name += typed[++i];
+      }
+      continue;
+    }
+    if (c == u'\r' && i + 1 < typed.size() && typed[i + 1] == u'\n') ++i;
+    const bool lineOrControl = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                               c == QChar::ParagraphSeparator;
+    name += lineOrControl ? QChar(u' ') : c;
+  }
+  return name;
+}
+
 std::string TodayShortDate() { return ShortDateText(QLocale::system(), QDate::currentDate()); }
 
 }  // namespace zelkor

@@ -92,4 +92,10 @@ std::string ShortDateText(const QLocale& locale, QDate date);
 // Today's local date in the user's short date format, for a new row.
 std::string TodayShortDate();
 
+// A name as the name prompt takes it, typed or pasted: one line, so each line break (CR LF,
+// CR, LF, U+0085, U+2028, U+2029), tab or other control character becomes one space, as it
+// shows in the table and is stored; and whole characters only, so half of a surrogate pair
+// (left where the field's length limit cut a pasted text) goes.
+QString NameAsEntered(const QString& typed);
+
 }  // namespace zelkor

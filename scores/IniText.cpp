@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "scores/ProfileText.h"
+
 namespace zelkor {
 namespace {
 
@@ -65,9 +67,90 @@ std::string ReadValue(std::string_view line) {
   return std::string(v);
 }
 
+constexpr std::string_view kUtf16Le = "\xFF\xFE";
+constexpr std::string_view kUtf16Be = "\xFE\xFF";
+
+// UTF-16 text after its mark, as UTF-8; nothing when it is not well formed.
+std::optional<std::string> FromUtf16(std::string_view bytes, bool bigEndian) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  const auto unit = [&](std::size_t i) {
+    const auto a = static_cast<uint8_t>(bytes[2 * i]);
+    const auto b = static_cast<uint8_t>(bytes[2 * i + 1]);
+    return static_cast<uint32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  std::string utf8;
+  utf8.reserve(bytes.size() * 3 / 2);
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t i = 0; i < units; ++i) {
+    uint32_t c = unit(i);
+    if (c >= 0xDC00 && c < 0xE000) return std::nullopt;
+    if (c >= 0xD800 && c < 0xDC00) {
+      if (i + 1 == units || unit(i + 1) < 0xDC00 || unit(i + 1) >= 0xE000) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
+    }
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// Each line as UTF-16 after the mark: a line of UTF-8 as it is, any other line (a name of the
+// Windows version merged in) in the ANSI code page.
+std::string ToUtf16(std::string_view text, bool bigEndian) {
+  std::string out(bigEndian ? kUtf16Be : kUtf16Le);
+  out.reserve(out.size() + 2 * text.size());
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size() - 1) + 1;
+    std::string_view piece = text.substr(begin, end - begin);
+    // The toolkit's decoder drops a mark at the start of what it decodes; the text's own stay.
+    QString line;
+    while (piece.starts_with(kBom) && IsValidUtf8(piece)) {
+      line += QChar(0xFEFF);
+      piece.remove_prefix(kBom.size());
+    }
+    line += DisplayText(piece);
+    for (const QChar c : line) {
+      const auto hi = static_cast<char>(c.unicode() >> 8);
+      const auto lo = static_cast<char>(c.unicode() & 0xFF);
+      out += bigEndian ? hi : lo;
+      out += bigEndian ? lo : hi;
+    }
+    begin = end;
+  }
+  return out;
+}
+
 }  // namespace
 
+bool IniText::Readable(std::string_view bytes) {
+  const bool le = bytes.starts_with(kUtf16Le);
+  if (!le && !bytes.starts_with(kUtf16Be)) return true;
+  return FromUtf16(bytes.substr(2), !le).has_value();
+}
+
 IniText::IniText(std::string_view bytes) {
+  std::optional<std::string> decoded;
+  if (bytes.starts_with(kUtf16Le) || bytes.starts_with(kUtf16Be)) {
+    const bool bigEndian = bytes.starts_with(kUtf16Be);
+    decoded = FromUtf16(bytes.substr(2), bigEndian);
+    if (decoded) {
+      encoding_ = bigEndian ? Encoding::Utf16Be : Encoding::Utf16Le;
+      bytes = *decoded;
+    }
+  }
   if (bytes.starts_with(kBom)) {
     bom_ = kBom;
     bytes.remove_prefix(kBom.size());
@@ -97,6 +180,7 @@ std::string IniText::Bytes() const {
     if (line.EndSize == 2) bytes += kNewLine;
     if (line.EndSize == 1) bytes += line.End;
   }
+  if (encoding_ != Encoding::Bytes) return ToUtf16(bytes, encoding_ == Encoding::Utf16Be);
   return bytes;
 }
 

@@ -20,10 +20,19 @@ namespace zelkor {
 // matching section and key win. Writing: an existing key gets its new value on its own line, a
 // missing key goes after the last key of its section, a missing section at the end; new lines
 // end in CR LF.
+//
+// A file that starts with a UTF-16 byte-order mark (either byte order) is read and written in
+// UTF-16, as the profile functions do; its texts are UTF-8 here.
 class IniText {
  public:
   IniText() = default;
   explicit IniText(std::string_view bytes);
+
+  // False for bytes that this editor cannot write back as they came: a UTF-16 mark followed by
+  // what is not UTF-16 (an odd number of bytes, half of a surrogate pair). Such a file is
+  // never to be replaced.
+  static bool Readable(std::string_view bytes);
+  bool IsUtf16() const { return encoding_ != Encoding::Bytes; }
 
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   void SetValue(std::string_view section, std::string_view key, std::string_view value);
@@ -61,6 +70,8 @@ class IniText {
   std::optional<std::size_t> FindKey(const Found& section, std::string_view key) const;
   void EndLastLine();
 
+  enum class Encoding : uint8_t { Bytes, Utf16Le, Utf16Be };
+  Encoding encoding_ = Encoding::Bytes;
   std::string bom_;     // a UTF-8 byte-order mark at the start, kept as it is
   std::string buffer_;  // the file's bytes after the mark, then the texts of edited lines
   std::vector<Line> lines_;

@@ -1,7 +1,14 @@
 #include "scores/ProfileText.h"
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
 
 namespace zelkor {
 namespace {
@@ -37,6 +44,43 @@ constexpr std::array<char16_t, 32> kHighControls{
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// The bytes in one of the other code pages, by the C library's converters; nothing when it has
+// none for it. Every step takes at least one byte, so the time is bounded by the length.
+std::optional<QString> Decoded(std::string_view bytes, int codePage) {
+  const std::string name = "CP" + std::to_string(codePage);
+  const iconv_t converter = ::iconv_open("UTF-8", name.c_str());
+  // iconv_open's own failure value is the address -1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string utf8;
+  // A byte gives at most one character, of at most four bytes in UTF-8.
+  std::string out(4 * bytes.size() + 4, '\0');
+  auto* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  while (inLeft > 0) {
+    char* outAt = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = ::iconv(converter, &in, &inLeft, &outAt, &outLeft);
+    utf8.append(out.data(), static_cast<std::size_t>(outAt - out.data()));
+    if (done != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    // A byte the code page does not define, or a lead byte without its second byte: the
+    // character of the same number, as for Windows-1252 above.
+    const auto b = static_cast<uint8_t>(*in);
+    utf8 += QString(QChar(char16_t{b})).toStdString();
+    ++in;
+    --inLeft;
+    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  }
+  // What a stateful code page (Windows-1258's tone marks) still holds.
+  char* outAt = out.data();
+  std::size_t outLeft = out.size();
+  ::iconv(converter, nullptr, nullptr, &outAt, &outLeft);
+  utf8.append(out.data(), static_cast<std::size_t>(outAt - out.data()));
+  ::iconv_close(converter);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -57,9 +101,54 @@ std::string FirstCharacters(std::string_view bytes, std::size_t count) {
   return std::string(bytes.substr(0, end));
 }
 
-QString DisplayText(std::string_view bytes) {
+int AnsiCodePage(std::string_view localeName) {
+  const std::size_t languageEnd = std::min(localeName.find_first_of("_.@"), localeName.size());
+  const std::string_view language = localeName.substr(0, languageEnd);
+  std::string_view territory;
+  if (languageEnd < localeName.size() && localeName[languageEnd] == '_') {
+    territory = localeName.substr(languageEnd + 1);
+    territory = territory.substr(0, std::min(territory.find_first_of(".@"), territory.size()));
+  }
+  const std::size_t at = localeName.find('@');
+  const std::string_view modifier =
+      at == std::string_view::npos ? std::string_view() : localeName.substr(at + 1);
+  const auto any = [&](std::initializer_list<std::string_view> names) {
+    return std::ranges::find(names, language) != names.end();
+  };
+  // Serbian in Latin letters is written in the Central European code page.
+  if (language == "sr" && modifier == "latin") return 1250;
+  if (any({"ru", "uk", "be", "bg", "sr", "mk"})) return 1251;
+  if (any({"cs", "pl", "hu", "sk", "sl", "hr", "ro", "sq"})) return 1250;
+  if (language == "el") return 1253;
+  if (any({"tr", "az"})) return 1254;
+  if (language == "he") return 1255;
+  if (any({"ar", "fa", "ur"})) return 1256;
+  if (any({"et", "lv", "lt"})) return 1257;
+  if (language == "vi") return 1258;
+  if (language == "th") return 874;
+  if (language == "ja") return 932;
+  if (language == "ko") return 949;
+  if (language == "zh")
+    return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+  return 1252;
+}
+
+int SystemAnsiCodePage() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return AnsiCodePage(value);
+  }
+  return 1252;
+}
+
+QString DisplayText(std::string_view bytes) { return DisplayText(bytes, SystemAnsiCodePage()); }
+
+QString DisplayText(std::string_view bytes, int codePage) {
   if (IsValidUtf8(bytes))
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (codePage != 1252) {
+    if (std::optional<QString> decoded = Decoded(bytes, codePage)) return *decoded;
+  }
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
   for (const char c : bytes) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -110,6 +111,8 @@ Snapshot ReadSnapshot(const std::string& path) {
     if (n == 0) break;
     seen.Bytes.append(chunk.data(), static_cast<std::size_t>(n));
   }
+  // A file that could not be written back as it is read is as good as unreadable.
+  if (!IniText::Readable(seen.Bytes)) return failed(false);
   seen.State.Type = Kind::Regular;
   seen.State.Device = st.st_dev;
   seen.State.Inode = st.st_ino;
@@ -179,7 +182,10 @@ class TerminationDeferred {
 
 // Two copies of the game that close at the same moment save one after the other: each holds
 // a lock on the score file's folder from reading the file again to writing it. A folder that
-// cannot be opened, or a lock that another program keeps, is not waited for long.
+// cannot be opened or locked at all (a file system without locks) is written without the lock;
+// a lock that another copy keeps for long (stopped, or on a very slow disk) is not waited for
+// for ever, and the save then writes nothing, as a stale table of that copy could still replace
+// what this one wrote.
 class FolderLock {
  public:
   explicit FolderLock(const std::string& folder)
@@ -189,60 +195,63 @@ class FolderLock {
       if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    timedOut_ = true;
   }
+
+  bool TimedOut() const { return timedOut_; }
 
  private:
   Descriptor fd_;  // closing it releases the lock
+  bool timedOut_ = false;
 };
 
-// The random part of a temporary file's name as mkstemp and this file make it: six letters
-// and digits of at least two kinds. Names that a person gives a copy ("backup", "Backup",
-// "BACKUP", "181226") are not of that form.
-bool IsRandomPart(std::string_view part) {
-  if (part.size() != 6) return false;
-  bool lower = false;
-  bool upper = false;
-  bool digit = false;
-  for (const char c : part) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::islower(u) != 0) {
-      lower = true;
-    } else if (std::isupper(u) != 0) {
-      upper = true;
-    } else if (std::isdigit(u) != 0) {
-      digit = true;
-    } else {
-      return false;
-    }
-  }
-  const bool capitalisedWord =
-      std::isupper(static_cast<unsigned char>(part[0])) != 0 && !digit &&
-      part.substr(1).find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
-  return int{lower} + int{upper} + int{digit} >= 2 && !capitalisedWord;
+// A save's temporary file beside the target "<name>" is "." + "<name>" + kTemporaryMarker +
+// six letters or digits: hidden, and of a kind no player gives a copy, so that the clean-up
+// never takes a file of theirs. Its writer holds a lock on it from its creation to its rename.
+constexpr std::string_view kTemporaryMarker = ".saving.";
+constexpr std::size_t kRandomLength = 6;
+
+std::string TemporaryPrefix(const std::string& path) {
+  std::string prefix = DirectoryOf(path);
+  return prefix.append("/.").append(BaseNameOf(path)).append(kTemporaryMarker);
 }
 
-// Removes what earlier saves that were killed left of their temporary files beside the target:
-// "<name>.XXXXXX", a plain file of this user with no other link.
+bool IsTemporaryName(std::string_view entry, std::string_view prefix) {
+  if (!entry.starts_with(prefix) || entry.size() != prefix.size() + kRandomLength) return false;
+  return std::ranges::all_of(entry.substr(prefix.size()),
+                             [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Removes what saves that were killed left of their temporary files beside the target: a
+// plain file of this user with a temporary file's name and no other link, that no save is
+// still writing (its writer's lock is gone with it).
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
   Descriptor dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() < 0) return;
   DIR* dir = ::fdopendir(::dup(dirFd.get()));
   if (dir == nullptr) return;
-  std::vector<std::string> stale;
+  const std::string prefix = "." + name + std::string(kTemporaryMarker);
+  std::vector<std::string> candidates;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view entryName(static_cast<const char*>(entry->d_name));
-    if (!entryName.starts_with(name) || entryName.size() != name.size() + 7 ||
-        entryName[name.size()] != '.' || !IsRandomPart(entryName.substr(name.size() + 1))) {
-      continue;
-    }
-    struct stat st {};
-    if (::fstatat(dirFd.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1) {
-      stale.emplace_back(entryName);
-    }
+    if (IsTemporaryName(entryName, prefix)) candidates.emplace_back(entryName);
   }
   ::closedir(dir);
-  for (const std::string& entryName : stale) ::unlinkat(dirFd.get(), entryName.c_str(), 0);
+  for (const std::string& entryName : candidates) {
+    const Descriptor fd(::openat(dirFd.get(), entryName.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    struct stat named {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid() || st.st_nlink != 1 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    // The name must still be the file that was found unlocked.
+    if (::fstatat(dirFd.get(), entryName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == st.st_ino && named.st_dev == st.st_dev) {
+      ::unlinkat(dirFd.get(), entryName.c_str(), 0);
+    }
+  }
 }
 
 void SyncFolder(const std::string& folder) {
@@ -250,30 +259,42 @@ void SyncFolder(const std::string& folder) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+// Whether the file at `path` is still the one a save read, just before the save puts its text
+// in its place. Another program may have written it meanwhile: one that ignores the lock (a
+// text editor, an old version of the game) or a copy of the game whose wait for the lock
+// timed out before this version refused to write.
+bool Unchanged(const std::string& path, const Snapshot& old) {
+  return ReadSnapshot(path).State == old.State;
+}
+
+enum class Replaced : uint8_t { Done, Failed, TryNamed, Changed };
+
 // A file with several hard links is rewritten where it is. The room for the new text is taken
 // first, so a full disk fails before a byte changes; a write that fails half-way puts the old
 // text back.
-bool RewriteInPlace(const std::string& path, std::string_view bytes, const Snapshot& old) {
+Replaced RewriteInPlace(const std::string& path, std::string_view bytes, const Snapshot& old) {
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_ino != old.State.Inode || st.st_dev != old.State.Device) {
-    return false;
+    return Replaced::Failed;
   }
   if (bytes.size() > old.Bytes.size() &&
       ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS) {
-    return false;
+    return Replaced::Failed;
   }
+  if (!Unchanged(path, old)) return Replaced::Changed;
   if (!WriteAllAt(fd.get(), bytes) ||
       ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.get()) != 0) {
-    if (WriteAllAt(fd.get(), old.Bytes)) {
-      ::ftruncate(fd.get(), static_cast<off_t>(old.Bytes.size()));
+    // The old text back, as far as the disk takes it; the save fails either way.
+    if (WriteAllAt(fd.get(), old.Bytes) &&
+        ::ftruncate(fd.get(), static_cast<off_t>(old.Bytes.size())) == 0) {
       ::fsync(fd.get());
     }
-    return false;
+    return Replaced::Failed;
   }
-  return fd.Close();
+  return fd.Close() ? Replaced::Done : Replaced::Failed;
 }
 
 // The mode a new file gets: the usual one for the user's umask.
@@ -283,37 +304,47 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// A name "<path>.XXXXXX" that nothing has yet, for linking an unnamed file into the folder.
-// Should every try be taken, the link fails on the last one and the save with it.
+// A temporary file's name beside `path` that nothing has yet, for linking an unnamed file into
+// the folder. Should every try be taken, the link fails on the last one and the save with it.
 std::string FreshTemporaryName(const std::string& path) {
   static constexpr std::string_view kChars =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, kChars.size() - 1);
+  const std::string prefix = TemporaryPrefix(path);
   std::string name;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = path + ".";
-    for (int i = 0; i < 6; ++i) name += kChars[pick(random)];
+    name = prefix;
+    for (std::size_t i = 0; i < kRandomLength; ++i) name += kChars[pick(random)];
     struct stat st {};
-    if (IsRandomPart(std::string_view(name).substr(path.size() + 1)) &&
-        ::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
-      break;
-    }
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) break;
   }
   return name;
 }
 
-enum class Replaced : uint8_t { Done, Failed, TryNamed };
+// The new file's owner and group are the old file's as far as the system lets this user give
+// them. A group that cannot be given keeps no rights: the group the file gets instead is
+// not one the player chose to share it with.
+mode_t GiveOwnership(int fd, const Snapshot& old) {
+  mode_t mode = old.Mode & 07777;
+  if (::fchown(fd, old.Owner, old.Group) == 0) return mode;
+  struct stat st {};
+  if (::fchown(fd, static_cast<uid_t>(-1), old.Group) != 0 &&
+      (::fstat(fd, &st) != 0 || st.st_gid != old.Group)) {
+    mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  }
+  return mode;
+}
 
 // One attempt at replacing the file: the new text goes to a temporary file beside the target,
-// with the old file's permissions, owner and group (as far as the system lets this user give
-// them), reaches the disk and is renamed over the target. With `unnamed` the temporary file
-// has no name until it is whole, so that a save that is killed leaves nothing behind; file
-// systems without unnamed files get a named one.
+// with the old file's permissions, owner and group, reaches the disk and is renamed over the
+// target, unless the target has changed since the save read it. With `unnamed` the temporary
+// file has no name until it is whole, so that a save that is killed leaves nothing behind;
+// file systems without unnamed files get a named one, which the next save removes.
 Replaced TryReplace(const std::string& path, std::string_view bytes, const Snapshot& old,
                     bool unnamed) {
   const std::string folder = DirectoryOf(path);
-  std::string temp = unnamed ? std::string() : path + ".XXXXXX";
+  std::string temp = unnamed ? std::string() : TemporaryPrefix(path) + "XXXXXX";
   Descriptor fd(unnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
                         : ::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
@@ -322,12 +353,11 @@ Replaced TryReplace(const std::string& path, std::string_view bytes, const Snaps
     temp.clear();  // mkostemp made nothing
     return unnamed && unsupported ? Replaced::TryNamed : Replaced::Failed;
   }
+  // Held until the file is renamed or removed, so that no clean-up takes it meanwhile.
+  ::flock(fd.get(), LOCK_EX | LOCK_NB);
   const bool exists = old.State.Type == ScoreFile::State::Kind::Regular;
-  if (exists && ::fchown(fd.get(), old.Owner, old.Group) != 0) {
-    ::fchown(fd.get(), static_cast<uid_t>(-1), old.Group);
-  }
-  bool ok = ::fchmod(fd.get(), exists ? old.Mode & 07777 : NewFileMode()) == 0 &&
-            WriteAllAt(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  const mode_t mode = exists ? GiveOwnership(fd.get(), old) : NewFileMode();
+  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAllAt(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   if (ok && unnamed) {
     temp = FreshTemporaryName(path);
     const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
@@ -336,20 +366,22 @@ Replaced TryReplace(const std::string& path, std::string_view bytes, const Snaps
       return errno == ENOENT ? Replaced::TryNamed : Replaced::Failed;
     }
   }
-  ok = fd.Close() && ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    if (!temp.empty()) ::unlink(temp.c_str());
-    return Replaced::Failed;
+  Replaced result = Replaced::Failed;
+  if (ok && !Unchanged(path, old)) {
+    result = Replaced::Changed;
+  } else if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+    result = Replaced::Done;
   }
+  if (result != Replaced::Done && !temp.empty()) ::unlink(temp.c_str());
+  if (!fd.Close() && result == Replaced::Done) return Replaced::Failed;
   // The rename itself reaches the disk with the folder.
-  SyncFolder(folder);
-  return Replaced::Done;
+  if (result == Replaced::Done) SyncFolder(folder);
+  return result;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, const Snapshot& old) {
-  Replaced result = TryReplace(path, bytes, old, true);
-  if (result == Replaced::TryNamed) result = TryReplace(path, bytes, old, false);
-  return result == Replaced::Done;
+Replaced ReplaceFile(const std::string& path, std::string_view bytes, const Snapshot& old) {
+  const Replaced result = TryReplace(path, bytes, old, true);
+  return result == Replaced::TryNamed ? TryReplace(path, bytes, old, false) : result;
 }
 
 }  // namespace
@@ -371,26 +403,37 @@ void ScoreFile::Update(const std::function<void(IniText& text, bool changed)>& e
   const std::string folder = DirectoryOf(*target);
   const TerminationDeferred deferred;
   const FolderLock lock(folder);
-
-  const Snapshot now = ReadSnapshot(*target);
-  // A file that cannot be read is never replaced: it may hold what the player wants kept.
-  if (now.State.Type == State::Kind::Unreadable) Fail(*this);
-  const bool exists = now.State.Type == State::Kind::Regular;
-  // Permissions are asked of the system as they bind this user (root passes).
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
-      (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)) {
-    Fail(*this);
+  if (lock.TimedOut()) {
+    throw WriteError("Unable to write to " + fileName_ +
+                     ": another copy of the game kept it busy, so the results of this game "
+                     "were not saved");
   }
 
-  IniText text(now.Bytes);
-  edit(text, seen_.has_value() && now.State != *seen_);
-  const std::string bytes = text.Bytes();
+  // A file that another program writes meanwhile is read and edited again, a few times.
+  constexpr int kAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    const Snapshot now = ReadSnapshot(*target);
+    // A file that cannot be read is never replaced: it may hold what the player wants kept.
+    if (now.State.Type == State::Kind::Unreadable) Fail(*this);
+    const bool exists = now.State.Type == State::Kind::Regular;
+    // Permissions are asked of the system as they bind this user (root passes).
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
+        (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)) {
+      Fail(*this);
+    }
 
-  RemoveStaleTemporaries(folder, BaseNameOf(*target));
-  const bool written = exists && now.Links > 1 ? RewriteInPlace(*target, bytes, now)
-                                               : ReplaceFile(*target, bytes, now);
-  if (!written) Fail(*this);
-  seen_ = ReadSnapshot(*target).State;
+    IniText text(now.Bytes);
+    edit(text, seen_.has_value() && now.State != *seen_);
+    const std::string bytes = text.Bytes();
+
+    RemoveStaleTemporaries(folder, BaseNameOf(*target));
+    const Replaced result = exists && now.Links > 1 ? RewriteInPlace(*target, bytes, now)
+                                                    : ReplaceFile(*target, bytes, now);
+    if (result == Replaced::Changed && attempt < kAttempts) continue;
+    if (result != Replaced::Done) Fail(*this);
+    seen_ = ReadSnapshot(*target).State;
+    return;
+  }
 }
 
 HighScores ReadHighScores(const IniText& text) {

@@ -27,10 +27,12 @@ class WriteError : public std::runtime_error {
 // as a directory or a pipe, is a file that cannot be read, and reading it never waits.
 //
 // A save goes through symbolic links to the file they lead to, and writes it all or not at
-// all: the new text goes to a temporary file in the target's folder, reaches the disk and then
-// takes the old file's place, with the old file's permissions. A file with more than one hard
-// link is rewritten in place instead, so that every name keeps showing the same file. A file or
-// folder that may not be written, or a file that cannot be read, is left as it is.
+// all: the new text goes to a temporary file in the target's folder (unnamed, or where the file
+// system has none a hidden ".<name>.saving.XXXXXX"), reaches the disk and then takes the old
+// file's place, with the old file's permissions. A file with more than one hard link is
+// rewritten in place instead, so that every name keeps showing the same file. A file or folder
+// that may not be written, or a file that cannot be read, is left as it is. No other file
+// beside it is touched: only a hidden temporary file that a killed save left is removed.
 class ScoreFile {
  public:
   explicit ScoreFile(std::string fileName = kScoreFileName);
@@ -43,8 +45,11 @@ class ScoreFile {
 
   // Reads the file again, lets `edit` change its text and writes the result. `changed` tells
   // whether the file differs (in its size, time or bytes) from what Read or the last Update
-  // saw; it is false when the file was never read. Throws WriteError "Unable to write to
-  // <file name>" when the file cannot be read or written; the file is then as it was.
+  // saw; it is false when the file was never read. A file that changes after it was read
+  // again and before the new text takes its place is never replaced: `edit` runs again on
+  // its new text. Throws WriteError "Unable to write to <file name>" when the file cannot be
+  // read or written, or (with a longer message) when another copy of the game kept the folder's
+  // lock for more than five seconds; the file is then as it was.
   void Update(const std::function<void(IniText& text, bool changed)>& edit);
 
   // What a read saw of the file: whether it was there, which file it was and what it held.

@@ -1,6 +1,7 @@
 #include "ui/GameController.h"
 
 #include <QWidget>
+#include <cstdio>
 #include <utility>
 
 #include "assets/Resources.h"
@@ -9,6 +10,7 @@
 #include "audio/Sound.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
+#include "scores/Log.h"
 #include "scores/ScoreFile.h"
 #include "ui/HighScore.h"
 #include "ui/Main.h"
@@ -67,6 +69,9 @@ void GameController::ResetGame() {
 }
 
 void GameController::LoadHighScores() {
+  // Without a place for the file (the data folder could not be made) the table lives only in
+  // this run.
+  if (env_.ScoreFileName.empty()) return;
   ScoreFile = std::make_unique<zelkor::ScoreFile>(env_.ScoreFileName);
   zelkor::LoadHighScores(highScores_, *ScoreFile);
 }
@@ -78,6 +83,8 @@ void GameController::Close() {
   if (music_) music_->Close();
 }
 
+void GameController::EndThreads() { SoundThread.reset(); }
+
 void GameController::SaveHighScores() {
   // A table that was never read is not written over the file.
   if (!ScoreFile) return;
@@ -86,7 +93,12 @@ void GameController::SaveHighScores() {
   try {
     zelkor::SaveHighScores(highScores_, *ScoreFile, newResults_);
   } catch (const zelkor::WriteError& error) {
-    zelkor::TApplication::ShowError(QString::fromUtf8(error.what()));
+    if (errorBoxes_) {
+      zelkor::TApplication::ShowError(QString::fromUtf8(error.what()));
+    } else {
+      std::fprintf(stderr, "zelkor: %s\n", error.what());
+      qCInfo(zelkor::lcScores, "%s", error.what());
+    }
   }
 }
 

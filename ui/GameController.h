@@ -53,6 +53,12 @@ class GameController : public zelkor::GameHooks {
   void ResetGame();
   void LoadHighScores();
   void Close();
+  // From now on a failed save goes to standard error and the score file's log instead of the
+  // error box: the session is ending, or the display is gone.
+  void ReportErrorsWithoutBox() { errorBoxes_ = false; }
+  // After Close, where the program cannot end through its windows' destruction (the display is
+  // gone): waits for the shot sounds' worker to end.
+  void EndThreads();
 
   // The music command and its notice of the end of play, and the check mark the music's state
   // asks for. Without music (its device failed to open) there is nothing to switch.
@@ -105,6 +111,7 @@ class GameController : public zelkor::GameHooks {
   std::vector<zelkor::HighScoreRec> newResults_;
   std::unique_ptr<zelkor::ScoreFile> ScoreFile;
   int32_t NewEntryIndex = 0;
+  bool errorBoxes_ = true;
 };
 
 }  // namespace zelkor::ui

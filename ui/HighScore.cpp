@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QVBoxLayout>
+#include <QValidator>
 
+#include "platform/OutlinedLabel.h"
 #include "platform/Placement.h"
 
 namespace zelkor {
@@ -40,19 +42,24 @@ class BevelPanel : public QFrame {
 
 QFont WindowFont() {
   QFont font;
-  // Liberation Sans has the metrics of the font the table was laid out for.
+  // Liberation Sans has the metrics of the font the table was laid out for. Narrowed to the
+  // face installed and hinted as a sans-serif face, as every other text of the game, so that
+  // a name in a script the face lacks (Japanese, say) comes from the system's fallback for it.
+  font.setStyleHint(QFont::SansSerif);
   font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
   font.setPixelSize(11);
-  return font;
+  return InstalledFace(font);
 }
 
-// A one-line label of fixed size whose text is cut at its edge and never read as markup.
+// A one-line label of fixed size whose text is cut at its edge and never read as markup. Its
+// side is the column's whatever the text's direction: a right-to-left name keeps its own
+// order of letters but stands where every name of the column starts.
 QLabel* Cell(QWidget* parent, const QString& name, const QRect& place, Qt::Alignment align) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(false);
-  label->setAlignment(align | Qt::AlignVCenter);
+  label->setAlignment(align | Qt::AlignAbsolute | Qt::AlignVCenter);
   label->setGeometry(place);
   return label;
 }
@@ -172,6 +179,24 @@ int PromptWidth(const QString& caption, const QFont& font) {
 
 }  // namespace
 
+namespace {
+
+// Keeps the field's text as it will be stored and shown, whatever is typed or pasted into it.
+class NameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    const QString entered = NameAsEntered(input);
+    if (entered != input) {
+      pos = static_cast<int>(std::min(NameAsEntered(input.left(pos)).size(), entered.size()));
+      input = entered;
+    }
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
 NamePrompt::NamePrompt(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
@@ -187,6 +212,7 @@ NamePrompt::NamePrompt(QWidget* parent)
   // The name that stands for none, in the player's language ("Unknown" in English).
   edit_ = new QLineEdit(tr("Unknown"), this);
   edit_->setMaxLength(static_cast<int>(kMaxNameLength));
+  edit_->setValidator(new NameValidator(edit_));
   edit_->selectAll();
   edit_->setMinimumWidth(240);
   layout->addWidget(edit_);

@@ -116,6 +116,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::FormClose() { controller_.Close(); }
 
+void TfrmMain::EndSession(bool displayLost) {
+  controller_.ReportErrorsWithoutBox();
+  if (displayLost) {
+    FormClose();
+    controller_.EndThreads();
+  } else {
+    close();
+  }
+}
+
 bool TfrmMain::event(QEvent* event) {
   // The music's end-of-play notice, posted from the audio thread.
   if (event->type() == zelkor::audio::MciNotifyEvent()) {

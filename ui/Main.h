@@ -34,6 +34,12 @@ class TfrmMain : public QWidget {
   zelkor::ui::MainCommands& Commands() { return commands_; }
   const zelkor::ui::MainCommands& Commands() const { return commands_; }
 
+  // The session ends (a signal, the session manager, the end of the message loop): the window
+  // closes as at Quit, which saves the table, but a failed save is told on standard error and
+  // in the log, as nobody may be there to answer an error box. With the display gone only the
+  // close handler runs; there is no window left to close.
+  void EndSession(bool displayLost);
+
   void setVisible(bool visible) override;
   // Centres the window in the screen's available area, once: at the latest when it is first
   // shown; on a screen too small for it, its title strip stays on the screen. Placed before its

@@ -43,7 +43,8 @@ struct MainEnvironment {
   std::function<std::unique_ptr<audio::ShotPlayer>()> MakeShotPlayer;
   // Plays the music; unset, the synthesizer does.
   std::function<std::unique_ptr<audio::MidiBackend>(QObject* notifyReceiver)> MakeMidi;
-  // The two files the game keeps beside it, relative to the working directory.
+  // The two files the game keeps beside it, relative to the working directory; without a score
+  // file's name the table is neither read nor written.
   std::string ScoreFileName = zelkor::kScoreFileName;
   std::string MusicFileName = zelkor::kMusicFileName;
   // Unset, the window's creation opens and starts the music; set, it leaves that to the

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "assets/Resources.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
+#include "platform/DataFolder.h"
 #include "platform/LanguageId.h"
 #include "platform/OutlinedLabel.h"
+#include "platform/SessionEnd.h"
 #include "ui/About.h"
 #include "ui/HighScore.h"
 #include "ui/HowToPlay.h"
@@ -241,6 +244,17 @@ int main(int argc, char** argv) {
     std::printf("Zelkor %s\n", zelkor::kVersion);
     return 0;
   }
+  // Installed, the launcher names the packaged files, and the game works in the player's data
+  // folder. It is ready before the display is looked for; what it cannot keep is said at once
+  // on standard error and, once the main window stands, in the error box.
+  std::optional<zelkor::DataFolder> dataFolder;
+  if (const char* share = std::getenv("ZELKOR_SHARE_DIR"); share != nullptr && *share == '/') {
+    dataFolder = zelkor::PrepareDataFolder(std::string(share) + "/" + zelkor::kMusicFileName);
+    unsetenv("ZELKOR_SHARE_DIR");
+    for (const std::string& failure : dataFolder->Failures) {
+      std::fprintf(stderr, "zelkor: %s.\n", failure.c_str());
+    }
+  }
 
   std::optional<DisplayCheck> displayCheck;
   if (UsesX11()) displayCheck.emplace();
@@ -308,12 +322,26 @@ int main(int argc, char** argv) {
   if (!TApplication::RunHandler([&] {
         zelkor::ui::MainEnvironment desktop = zelkor::ui::MainEnvironment::Desktop();
         desktop.MusicAfterFirstFrame = true;
+        if (dataFolder) {
+          desktop.MusicFileName = dataFolder->MusicFile;
+          if (!dataFolder->InFolder) desktop.ScoreFileName.clear();
+        }
         frmMain = std::make_unique<TfrmMain>(std::move(desktop), pictures.get());
       })) {
     return 1;
   }
   Mark("main window: made");
   app.SetMainWindow(frmMain.get());
+  // The end of the session closes the main window as Quit does, which saves the table.
+  const zelkor::SessionEnd sessionEnd(
+      [&] {
+        if (frmMain->isVisible()) frmMain->EndSession(false);
+        TApplication::quit();
+      },
+      [&] {
+        frmMain->EndSession(true);
+        if (fontDatabase.joinable()) fontDatabase.join();
+      });
   frmMain->setWindowTitle(app.Title());
   // The rest in its order once the first frame is on screen: the music, then the other three
   // windows, which belong to the main window, so they stay above it and go with it.
@@ -368,6 +396,16 @@ int main(int argc, char** argv) {
   // window is made where it opens.
   frmMain->show();
   Mark("main window: shown");
+  if (dataFolder && !dataFolder->Failures.empty()) {
+    QTimer::singleShot(0, [&dataFolder] {
+      QString text;
+      for (const std::string& failure : dataFolder->Failures) {
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral(".\n")) + QString::fromStdString(failure);
+      }
+      TApplication::ShowError(text);
+    });
+  }
   const int result = app.exec();
   if (fontDatabase.joinable()) fontDatabase.join();
   return result;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -33,12 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   zelkor::IniText text(bytes);
   Check(text.Bytes() == bytes);  // reading alone loses nothing
+  Check(zelkor::IniText::Readable(bytes) || !text.IsUtf16());
+  // A file that is not what its UTF-16 mark says is never written (the save refuses it).
+  if (!zelkor::IniText::Readable(bytes)) return 0;
 
   zelkor::HighScores table = zelkor::ReadHighScores(text);
   CheckRoundTrip(table, text);
+  // Each value shown in one of the code pages a Windows table may be in, picked by the input.
+  static constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256,
+                                       1257, 1258, 874,  932,  936,  949,  950};
+  const int codePage = kCodePages[size == 0 ? 0 : data[size - 1] % std::size(kCodePages)];
   for (const zelkor::HighScoreRec& row : table) {
     for (const std::string* field : {&row.Name, &row.Date.str(), &row.Score, &row.Accuracy.str()}) {
-      Check(zelkor::DisplayText(*field).size() <= static_cast<qsizetype>(field->size()));
+      Check(zelkor::DisplayText(*field, codePage).size() <= static_cast<qsizetype>(field->size()));
     }
   }
 
@@ -47,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (char& c : name) {
     if (c == '\r' || c == '\n') c = ' ';
   }
+  // Typed names are UTF-8; a file of UTF-16 takes nothing else back unchanged.
+  if (text.IsUtf16()) name = zelkor::DisplayText(name).toStdString();
   const int32_t score = size == 0 ? 1 : static_cast<int32_t>(data[0]) + 1;
   int32_t row = 0;
   try {

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "ui/HighScore.h"
 
@@ -60,7 +66,8 @@ TEST(BestPlayers, LaysOutTheHeadersAndTheFortyCells) {
       const QLabel* label = Cell(window, c * 10 + r + 1);
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(label->geometry(), QRect(columns[c].Left, 40 + 24 * r, columns[c].Width, 13));
-      EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, columns[c].Align);
+      EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask,
+                columns[c].Align | Qt::AlignAbsolute);
       EXPECT_EQ(label->textFormat(), Qt::PlainText);
       EXPECT_FALSE(label->wordWrap());
       const QColor colour = label->palette().color(QPalette::WindowText);
@@ -91,6 +98,64 @@ TEST(BestPlayers, FillShowsEachFieldInItsCellAsPlainText) {
     EXPECT_EQ(Cell(window, r + 20)->text(), "---%");
     EXPECT_EQ(Cell(window, r + 30)->text(), "----/--/--");
   }
+}
+
+// The columns from the left edge of a cell's picture to its first and last dark pixel.
+std::pair<int, int> InkColumns(QLabel& cell) {
+  const QImage shown = cell.grab().toImage();
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < shown.width(); ++x) {
+    for (int y = 0; y < shown.height(); ++y) {
+      if (qGray(shown.pixel(x, y)) < 100) {
+        first = first < 0 ? x : first;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+// A right-to-left name keeps its direction but stands at the side of its column, as the others.
+TEST(BestPlayers, ARightToLeftNameStandsWhereTheColumnsNamesStart) {
+  HighScores table;
+  table[1].Name = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // Shalom
+  table[2].Name = "Ann";
+  table[1].Score = "9";
+  TfrmHighScores window;
+  window.Fill(table);
+  const auto [hebrewLeft, hebrewRight] = InkColumns(*Cell(window, 2));
+  const auto [latinLeft, latinRight] = InkColumns(*Cell(window, 3));
+  ASSERT_GE(hebrewLeft, 0);
+  EXPECT_LE(std::abs(hebrewLeft - latinLeft), 2) << hebrewLeft << " against " << latinLeft;
+  EXPECT_LT(hebrewRight, Cell(window, 2)->width() / 2);
+  // A score stays at the right of its column.
+  EXPECT_GT(InkColumns(*Cell(window, 12)).first, Cell(window, 12)->width() / 2);
+}
+
+// A name in a script that the table's face lacks comes from the system's fallback face for it,
+// where the system has one.
+TEST(BestPlayers, ANameInAnotherScriptIsDrawnFromTheFallbackFace) {
+  if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
+    GTEST_SKIP() << "no Japanese face installed";
+  }
+  TfrmHighScores window;
+  HighScores table;
+  table[0].Name = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Ab";
+  window.Fill(table);
+  QTextLayout layout(Cell(window, 1)->text(), Cell(window, 1)->font());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  int glyphs = 0;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const quint32 glyph : run.glyphIndexes()) {
+      EXPECT_NE(glyph, 0u) << "a box in " << run.rawFont().familyName().toStdString();
+      ++glyphs;
+    }
+  }
+  EXPECT_EQ(glyphs, 6);
 }
 
 // Runs `act` on the modal dialog as soon as it is up.
@@ -194,7 +259,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::string s;
                                  for (int i = 0; i < 255; ++i) s += "\xC3\xA9";
                                  return s;
-                               }()}),
+                               }()},
+                    // 300 emoji are 600 units: the limit of 255 keeps 127 whole ones.
+                    PromptCase{"CutsAPastedTextAtAWholeCharacter",
+                               [](QWidget& w) {
+                                 QString ships;
+                                 for (int i = 0; i < 300; ++i)
+                                   ships += QStringLiteral("\U0001F6A2");
+                                 Edit(w)->insert(ships);
+                                 QTest::keyClick(Edit(w), Qt::Key_Return);
+                               },
+                               [] {
+                                 std::string s;
+                                 for (int i = 0; i < 127; ++i) s += "\xF0\x9F\x9A\xA2";
+                                 return s;
+                               }()},
+                    // What the field shows is one line, the line the table shows and stores.
+                    PromptCase{"TakesAPastedLineBreakOrTabAsASpace",
+                               [](QWidget& w) {
+                                 Edit(w)->insert(QStringLiteral("Ann\r\nLee\tZed\u2028Y"));
+                                 EXPECT_EQ(Edit(w)->text(), QStringLiteral("Ann Lee Zed Y"));
+                                 EXPECT_EQ(Edit(w)->cursorPosition(), 13);
+                                 QTest::keyClick(Edit(w), Qt::Key_Return);
+                               },
+                               "Ann Lee Zed Y"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(Prompt, ShowsItsTextsWithUnknownSelected) {

@@ -157,15 +157,92 @@ TEST(Cuts, DateAndAccuracyKeepTheirFirstCharactersNeverHalfACharacter) {
   }
 }
 
-TEST(Text, ShowsUtf8AsItIsAndOtherBytesAsWindows1252) {
-  EXPECT_EQ(DisplayText("J\xC3\xB6rg"), QString::fromUtf8("J\xC3\xB6rg"));
-  EXPECT_EQ(DisplayText("J\xF6rg \x80 \x9F \x81"),
+TEST(Text, ShowsUtf8AsItIsAndOtherBytesInTheAnsiCodePage) {
+  EXPECT_EQ(DisplayText("J\xC3\xB6rg", 1251), QString::fromUtf8("J\xC3\xB6rg"));
+  EXPECT_EQ(DisplayText("J\xF6rg \x80 \x9F \x81", 1252),
             QString::fromUtf8("J\xC3\xB6rg \xE2\x82\xAC \xC5\xB8 \xC2\x81"));
+  struct Case {
+    int CodePage;
+    const char* Bytes;
+    const char* Shown;  // UTF-8
+  };
+  for (const Case& c : {
+           Case{1251, "\xC8\xE2\xE0\xED", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"},  // Иван
+           Case{1251, "\x98", "\xC2\x98"},  // not defined: the character of the same number
+           Case{1250, "\x8A\xE8", "\xC5\xA0\xC4\x8D"},
+           Case{1253, "\xC1\xE8", "\xCE\x91\xCE\xB8"},
+           Case{1255, "\xF9\xE5", "\xD7\xA9\xD7\x95"},
+           Case{932, "\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},  // 日本
+           Case{932, "\x93", "\xC2\x93"},  // a lead byte without its second byte
+           Case{936, "\xD6\xD0", "\xE4\xB8\xAD"},
+           Case{949, "\xC7\xD1", "\xED\x95\x9C"},
+           Case{950, "\xA4\xA4", "\xE4\xB8\xAD"},
+       }) {
+    EXPECT_EQ(DisplayText(c.Bytes, c.CodePage), QString::fromUtf8(c.Shown))
+        << c.CodePage << " " << c.Bytes;
+  }
   // Overlong forms and surrogates are not UTF-8.
   EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));
   EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));
   EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x9A\xA2"));
+}
+
+TEST(Text, TheCodePageIsTheOneWindowsChoosesForTheLocale) {
+  const std::pair<const char*, int> cases[] = {
+      {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},       {"be_BY.UTF-8", 1251}, {"bg_BG", 1251},
+      {"sr_RS", 1251},       {"sr_RS@latin", 1250}, {"mk_MK", 1251},       {"cs_CZ", 1250},
+      {"pl_PL.UTF-8", 1250}, {"hu_HU", 1250},       {"sk_SK", 1250},       {"sl_SI", 1250},
+      {"hr_HR", 1250},       {"ro_RO", 1250},       {"sq_AL", 1250},       {"el_GR", 1253},
+      {"tr_TR", 1254},       {"az_AZ", 1254},       {"he_IL.UTF-8", 1255}, {"ar_EG", 1256},
+      {"fa_IR", 1256},       {"ur_PK", 1256},       {"et_EE", 1257},       {"lv_LV", 1257},
+      {"lt_LT", 1257},       {"vi_VN", 1258},       {"th_TH", 874},        {"ja_JP.UTF-8", 932},
+      {"zh_CN.UTF-8", 936},  {"zh_SG", 936},        {"zh_TW.UTF-8", 950},  {"zh_HK", 950},
+      {"ko_KR.UTF-8", 949},  {"de_DE.UTF-8", 1252}, {"en_US", 1252},       {"fr", 1252},
+      {"C", 1252},           {"C.UTF-8", 1252},     {"POSIX", 1252},       {"", 1252},
+      {"rus", 1252},
+  };
+  for (const auto& [name, codePage] : cases) EXPECT_EQ(AnsiCodePage(name), codePage) << name;
+
+  // The character locale of the process: LC_ALL before LC_CTYPE before LANG.
+  const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_CTYPE"), qgetenv("LANG")};
+  qunsetenv("LC_ALL");
+  qputenv("LC_CTYPE", "");
+  qputenv("LANG", "ru_RU.UTF-8");
+  EXPECT_EQ(SystemAnsiCodePage(), 1251);
+  EXPECT_EQ(DisplayText("\xC8\xE2\xE0\xED"), QString::fromUtf8("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"));
+  qputenv("LC_CTYPE", "el_GR.UTF-8");
+  EXPECT_EQ(SystemAnsiCodePage(), 1253);
+  qputenv("LC_ALL", "de_DE.UTF-8");
+  EXPECT_EQ(SystemAnsiCodePage(), 1252);
+  EXPECT_EQ(DisplayText("\xC8\xE2\xE0\xED"), QString::fromUtf8("\xC3\x88\xC3\xA2\xC3\xA0\xC3\xAD"));
+  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i].isNull()) {
+      qunsetenv(names[i]);
+    } else {
+      qputenv(names[i], saved[i]);
+    }
+  }
+}
+
+TEST(Names, AreOneLineOfWholeCharactersAsEntered) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("Ann"), QStringLiteral("Ann")},
+      {QStringLiteral("Ann\r\nLee"), QStringLiteral("Ann Lee")},
+      {QStringLiteral("Ann\n\nLee"), QStringLiteral("Ann  Lee")},
+      {QStringLiteral("Ann\rLee\tZed\vX\fY\x85Z"), QStringLiteral("Ann Lee Zed X Y Z")},
+      {QStringLiteral("A\u2028B\u2029C"), QStringLiteral("A B C")},
+      {QStringLiteral("\U0001F6A2\U0001F6A2"), QStringLiteral("\U0001F6A2\U0001F6A2")},
+      // Halves of a pair, where a cut or a paste left them.
+      {QString::fromUtf16(u"Ship\xD83D"), QStringLiteral("Ship")},
+      {QString::fromUtf16(u"\xDEA2Ship"), QStringLiteral("Ship")},
+      {QString::fromUtf16(u"\xD83D\xD83D\xDEA2"), QStringLiteral("\U0001F6A2")},
+      {QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD")},
+  };
+  for (const auto& [typed, entered] : cases) {
+    EXPECT_EQ(NameAsEntered(typed), entered) << typed.toStdString();
+  }
 }
 
 TEST(Date, UsesTheShortFormatCutToTenCharacters) {

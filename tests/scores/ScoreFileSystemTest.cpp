@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -275,6 +276,16 @@ struct FileCase {
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.Name; }
 
 const std::string kRefused = "Unable to write to ./zelkor.ini";
+
+// ASCII text as UTF-16, little-endian after its mark, as Windows writes it.
+std::string Utf16Le(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (const char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
 const std::string kOldFile = FileOf({kOld});
 
 class OnAFileSystem : public testing::TestWithParam<FileCase> {
@@ -446,23 +457,98 @@ const FileCase kCases[] = {
      "saved",
      {{"game", "folder: zelkor.ini"},
       {"game/zelkor.ini", File("644", 1, FileOf({kOther, kNew, kOld}))}}},
-    {"StaleTemporaryFile",
+    // Of the files beside the score file only a temporary file of a killed save goes: hidden,
+    // of the save's own kind and no longer being written. A player's copies stay, whatever
+    // they are called, and so does a file that a save still holds.
+    {"FilesBesideTheFile",
      Setting::AsIs,
      [](const Scratch& s) {
        Put(s.Path("game/zelkor.ini"), kOldFile);
-       Put(s.Path("game/zelkor.ini.k3Xq9Z"), "[0]\r\nName=Ha", 0600);
-       Put(s.Path("game/zelkor.ini.backup"), "mine");
+       for (const char* copy : {"bak001", "orig01", "save12", "Dec18a", "k3Xq9Z", "backup"}) {
+         Put(s.Path("game/zelkor.ini.") + copy, "mine", 0600);
+       }
+       Put(s.Path("game/.zelkor.ini.saving.k3Xq9Z"), "[0]\r\nName=Ha", 0600);
+       Put(s.Path("game/.zelkor.ini.saving.Busy01"), "[0]\r\nName=Ha", 0600);
+       // Left open on purpose: the lock lasts as long as the child.
+       const int busy = ::open(s.Path("game/.zelkor.ini.saving.Busy01").c_str(), O_RDONLY);
+       ::flock(busy, LOCK_EX);
      },
      nullptr,
      "Old 5",
      "saved",
-     {{"game", "folder: zelkor.ini zelkor.ini.backup"},
+     {{"game",
+       "folder: .zelkor.ini.saving.Busy01 zelkor.ini zelkor.ini.Dec18a zelkor.ini.backup "
+       "zelkor.ini.bak001 zelkor.ini.k3Xq9Z zelkor.ini.orig01 zelkor.ini.save12"},
       {"game/zelkor.ini", File("644", 1, FileOf({kNew, kOld}))},
-      {"game/zelkor.ini.backup", File("644", 1, "mine")}}},
+      {"game/zelkor.ini.bak001", File("600", 1, "mine")},
+      {"game/zelkor.ini.Dec18a", File("600", 1, "mine")}}},
+    // The Windows profile functions write a file of UTF-16 in UTF-16; one that is not
+    // well-formed UTF-16 cannot be written back as it came, and stays as it is.
+    {"Utf16File",
+     Setting::AsIs,
+     [](const Scratch& s) { Put(s.Path("game/zelkor.ini"), Utf16Le(kOldFile)); },
+     nullptr,
+     "Old 5",
+     "saved",
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", File("644", 1, Utf16Le(FileOf({kNew, kOld})))}}},
+    {"BrokenUtf16File",
+     Setting::AsIs,
+     [](const Scratch& s) { Put(s.Path("game/zelkor.ini"), Utf16Le(kOldFile) + "x"); },
+     nullptr,
+     "-------- ---",
+     kRefused,
+     {{"game", "folder: zelkor.ini"},
+      {"game/zelkor.ini", File("644", 1, Utf16Le(kOldFile) + "x")}}},
+    // Another copy holds the folder's lock for longer than a save waits (it was stopped inside
+    // its own save): this save writes nothing, as that copy could still put its older table in
+    // place, and says that the results are lost.
+    {"LockKeptByAStoppedCopy",
+     Setting::AsIs,
+     [](const Scratch& s) {
+       Put(s.Path("game/zelkor.ini"), kOldFile);
+       const int folder = ::open(s.Path("game").c_str(), O_RDONLY | O_DIRECTORY);
+       ::flock(folder, LOCK_EX);
+     },
+     nullptr,
+     "Old 5",
+     "Unable to write to ./zelkor.ini: another copy of the game kept it busy, so the results of "
+     "this game were not saved",
+     {{"game", "folder: zelkor.ini"}, {"game/zelkor.ini", File("644", 1, kOldFile)}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnAFileSystem, testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.Name; });
+
+// A program that ignores the lock (an editor, an older copy of the game) writes the file while
+// a save is under way: the save reads and edits it again instead of putting its text over it.
+TEST(ChangedDuringTheSave, IsReadAndEditedAgain) {
+  for (const bool hardLinked : {false, true}) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("zelkor.ini")).toStdString();
+    Put(path, kOldFile);
+    if (hardLinked) {
+      ASSERT_EQ(::link(path.c_str(), (path + ".twin").c_str()), 0);
+    }
+    ScoreFile file(path);
+    file.Read();
+    std::vector<std::string> seen;
+    file.Update([&](IniText& text, bool changed) {
+      const HighScores theirs = ReadHighScores(text);
+      seen.push_back(theirs[0].Name + (changed ? " changed" : ""));
+      if (seen.size() == 1) {
+        // In place (truncated and written), as many editors save, so a hard link stays one.
+        Put(path, FileOf({kOther, kOld}));
+      }
+      HighScores table = theirs;
+      InsertHighScore(table, 0, kNew);
+      WriteHighScores(table, text);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Old", "Other changed"})) << hardLinked;
+    EXPECT_EQ(Get(path), FileOf({kNew, kOther, kOld})) << hardLinked;
+  }
+}
 
 // A logout or a kill while the file is being written: the program still ends by the signal,
 // but only once the file is whole, and nothing is left beside it.

@@ -204,6 +204,49 @@ TEST(Names, LineBreaksCannotSplitTheFile) {
   EXPECT_EQ(back[1], HighScoreRec{});
 }
 
+// UTF-8 text as UTF-16 with its mark, in either byte order.
+std::string Utf16(std::string_view utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const QChar c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+    const auto hi = static_cast<char>(c.unicode() >> 8);
+    const auto lo = static_cast<char>(c.unicode() & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
+// A table saved by the Windows profile functions into a file of UTF-16 is read, and written
+// back in UTF-16, in its byte order, changing only what changed.
+TEST(Utf16File, IsReadAndWrittenInUtf16) {
+  const std::string before =
+      "; \xE2\x98\x85 kept\r\n[0]\r\nName=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD "
+      "\xF0\x9F\x9A\xA2\r\nScore=7\r\n";
+  for (const bool bigEndian : {false, true}) {
+    IniText text(Utf16(before, bigEndian));
+    EXPECT_TRUE(text.IsUtf16());
+    HighScores table = ReadHighScores(text);
+    EXPECT_EQ(table[0].Name, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xF0\x9F\x9A\xA2");
+    EXPECT_EQ(table[0].Score, "7");
+    EXPECT_EQ(text.Bytes(), Utf16(before, bigEndian)) << "reading alone changes nothing";
+    HighScoreRec zoe;
+    zoe.Name = "Zo\xC3\xAB";
+    zoe.Score = "9";
+    InsertHighScore(table, 0, zoe);
+    WriteHighScores(table, text);
+    IniText expected(before);
+    WriteHighScores(table, expected);
+    EXPECT_EQ(text.Bytes(), Utf16(expected.Bytes(), bigEndian)) << bigEndian;
+    EXPECT_EQ(ReadHighScores(IniText(text.Bytes())), table);
+  }
+  // What is not UTF-16 after the mark cannot be written back as it came.
+  EXPECT_TRUE(IniText::Readable(Utf16(before, false)));
+  EXPECT_TRUE(IniText::Readable("[0]\r\nName=\xFF\xFE"));
+  EXPECT_FALSE(IniText::Readable(Utf16(before, false) + "x"));                  // odd length
+  EXPECT_FALSE(IniText::Readable(std::string("\xFF\xFE\x3D\xD8\x41\x00", 6)));  // half a pair
+  EXPECT_FALSE(IniText::Readable(std::string("\xFE\xFF\xDE\xA2", 4)));
+}
+
 class OnDisk : public testing::Test {
  protected:
   std::string Path(const char* name = "zelkor.ini") const {

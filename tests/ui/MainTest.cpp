@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAction>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWindow>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -30,6 +34,7 @@
 #include "platform/OutlinedLabel.h"
 #include "platform/Picture.h"
 #include "platform/SpeedButton.h"
+#include "tests/support/LogCapture.h"
 #include "ui/About.h"
 #include "ui/Config.h"
 #include "ui/HighScore.h"
@@ -1168,6 +1173,37 @@ TEST_F(MainWindow, CommandsForTheOtherWindowsDoNothingUntilTheyAreMade) {
   const std::vector<QString> shown{QStringLiteral("frmHowToPlay"), QStringLiteral("frmAbout"),
                                    QStringLiteral("frmHighScores")};
   EXPECT_EQ(modal, shown);
+}
+
+// At the session's end the window closes as at Quit, but a failed save cannot wait for a
+// player who is leaving: it is told on standard error and in the score file's log, not in a box.
+TEST_F(MainWindow, AtTheSessionsEndAFailedSaveIsToldOnStandardErrorAndInTheLog) {
+  window.reset();
+  ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("zelkor.ini")));
+  Open();
+  PlayGameWithHits(1);
+  std::vector<QString> shown;
+  const zelkor::TApplication::ErrorHandler previous = zelkor::TApplication::SetErrorHandler(
+      [&shown](const QString&, const QString& text) { shown.push_back(text); });
+  QTemporaryFile err;
+  ASSERT_TRUE(err.open());
+  std::fflush(stderr);
+  const int savedErr = ::dup(2);
+  ::dup2(err.handle(), 2);
+  {
+    zelkor::test::LogCapture log(QStringLiteral("zelkor.scores.info=true"));
+    window->EndSession(false);
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    const std::string message = "Unable to write to " + ScoreFilePath().toStdString();
+    EXPECT_EQ(log.Take(), QStringList{QString::fromStdString("zelkor.scores: " + message)});
+    err.seek(0);
+    EXPECT_EQ(err.readAll().toStdString(), "zelkor: " + message + "\n");
+  }
+  zelkor::TApplication::SetErrorHandler(previous);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace
