@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QStandardPaths>
 #include <cerrno>
@@ -41,6 +42,11 @@ std::string HashOf(const std::string& bytes) {
 }
 
 std::string Reason(int error) { return std::strerror(error); }
+
+DataFolderFailure Failure(const char* sentence, const std::string& folder = {},
+                          const std::string& reason = {}, const std::string& packaged = {}) {
+  return {sentence, folder, reason, packaged};
+}
 
 // Every folder on the way, made as the XDG rules ask (0700) where missing.
 bool MakeFolders(const std::string& path, int& error) {
@@ -100,6 +106,15 @@ bool WriteWhole(const std::string& folder, const std::string& name, const std::s
 
 }  // namespace
 
+QString DataFolderFailure::Text() const {
+  // Only as many values as the sentence has places: the toolkit warns of any left over.
+  const QString text = QCoreApplication::translate("zelkor::DataFolder", Sentence);
+  const QString folder = QString::fromStdString(Folder);
+  const QString reason = QString::fromStdString(Reason);
+  if (Packaged.empty()) return Folder.empty() ? text : text.arg(folder, reason);
+  return text.arg(folder, reason, QString::fromStdString(Packaged));
+}
+
 std::string EnsureHome() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') return home;
@@ -112,11 +127,13 @@ std::string EnsureHome() {
 DataFolder PrepareDataFolder(const std::string& packagedMusic) {
   DataFolder data;
   data.MusicFile = packagedMusic;
-  const std::string notKept = ": the Best players table will not be kept";
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && *dataHome != '/') ::unsetenv("XDG_DATA_HOME");
   if (EnsureHome().empty() && std::getenv("XDG_DATA_HOME") == nullptr) {
-    data.Failures.push_back("No home folder is known for this user" + notKept);
+    data.Failures.push_back(
+        Failure(QT_TRANSLATE_NOOP("zelkor::DataFolder",
+                                  "No home folder is known for this user: the Best "
+                                  "players table will not be kept")));
     return data;
   }
   data.Folder =
@@ -124,20 +141,29 @@ DataFolder PrepareDataFolder(const std::string& packagedMusic) {
       "/zelkor";
   int error = 0;
   if (!MakeFolders(data.Folder, error)) {
-    data.Failures.push_back("The data folder " + data.Folder + " cannot be made (" + Reason(error) +
-                            ")" + notKept);
+    data.Failures.push_back(
+        Failure(QT_TRANSLATE_NOOP("zelkor::DataFolder",
+                                  "The data folder %1 cannot be made (%2): the Best "
+                                  "players table will not be kept"),
+                data.Folder, Reason(error)));
     return data;
   }
   if (::chdir(data.Folder.c_str()) != 0) {
-    data.Failures.push_back("The data folder " + data.Folder + " cannot be opened (" +
-                            Reason(errno) + ")" + notKept);
+    data.Failures.push_back(
+        Failure(QT_TRANSLATE_NOOP("zelkor::DataFolder",
+                                  "The data folder %1 cannot be opened (%2): the "
+                                  "Best players table will not be kept"),
+                data.Folder, Reason(errno)));
     return data;
   }
   // A folder that is there but may not be written still shows the table it holds.
   data.InFolder = true;
   if (::access(".", W_OK | X_OK) != 0) {
-    data.Failures.push_back("The data folder " + data.Folder + " cannot be written (" +
-                            Reason(errno) + ")" + notKept);
+    data.Failures.push_back(
+        Failure(QT_TRANSLATE_NOOP("zelkor::DataFolder",
+                                  "The data folder %1 cannot be written (%2): the "
+                                  "Best players table will not be kept"),
+                data.Folder, Reason(errno)));
   }
 
   data.MusicFile = kMusicFileName;
@@ -157,8 +183,10 @@ DataFolder PrepareDataFolder(const std::string& packagedMusic) {
     return data;
   }
   if (!WriteWhole(".", installed, *packaged, error)) {
-    data.Failures.push_back("The music cannot be copied into " + data.Folder + " (" +
-                            Reason(error) + "): it plays from " + packagedMusic + " instead");
+    data.Failures.push_back({QT_TRANSLATE_NOOP("zelkor::DataFolder",
+                                               "The music cannot be copied into %1 (%2): it "
+                                               "plays from %3 instead"),
+                             data.Folder, Reason(error), packagedMusic});
     data.MusicFile = packagedMusic;
     return data;
   }

@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QString>
 #include <string>
 #include <vector>
 
 namespace zelkor {
+
+// One thing that will not be kept or used. The sentence is kept untranslated, with %1 the
+// folder, %2 the system's reason and %3 the packaged music, because it is first said on
+// standard error, before the translations are loaded, and later in the player's language in
+// the error box.
+struct DataFolderFailure {
+  const char* Sentence = "";
+  std::string Folder;
+  std::string Reason;
+  std::string Packaged;
+
+  // In the language of the translations loaded when it is asked for; English before them.
+  [[nodiscard]] QString Text() const;
+};
 
 // The installed game keeps its data in the player's data folder, as Linux games do: the score
 // file, and the music, which the game plays from there so that a player can put a piece of
@@ -12,8 +27,8 @@ struct DataFolder {
   std::string Folder;     // "$XDG_DATA_HOME/zelkor"; empty when no home folder is known
   bool InFolder = false;  // the folder is the working directory: the table is kept there
   std::string MusicFile;  // what to play: "midi.mid" there, or the packaged file
-  // What will not be kept or used, one sentence each, for the error box and standard error.
-  std::vector<std::string> Failures;
+  // What will not be kept or used, for the error box and standard error.
+  std::vector<DataFolderFailure> Failures;
 };
 
 // With HOME unset or empty, the home folder of the user's passwd entry, as the C library and

@@ -404,9 +404,12 @@ void ScoreFile::Update(const std::function<void(IniText& text, bool changed)>& e
   const TerminationDeferred deferred;
   const FolderLock lock(folder);
   if (lock.TimedOut()) {
-    throw WriteError("Unable to write to " + fileName_ +
-                     ": another copy of the game kept it busy, so the results of this game "
-                     "were not saved");
+    throw WriteError(QCoreApplication::translate("zelkor::ScoreFile",
+                                                 "Unable to write to %1: another copy of the game "
+                                                 "kept it busy, so the results of this game were "
+                                                 "not saved")
+                         .arg(QString::fromStdString(fileName_))
+                         .toStdString());
   }
 
   // A file that another program writes meanwhile is read and edited again, a few times.

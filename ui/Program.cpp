@@ -251,8 +251,8 @@ int main(int argc, char** argv) {
   if (const char* share = std::getenv("ZELKOR_SHARE_DIR"); share != nullptr && *share == '/') {
     dataFolder = zelkor::PrepareDataFolder(std::string(share) + "/" + zelkor::kMusicFileName);
     unsetenv("ZELKOR_SHARE_DIR");
-    for (const std::string& failure : dataFolder->Failures) {
-      std::fprintf(stderr, "zelkor: %s.\n", failure.c_str());
+    for (const zelkor::DataFolderFailure& failure : dataFolder->Failures) {
+      std::fprintf(stderr, "zelkor: %s.\n", failure.Text().toLocal8Bit().constData());
     }
   }
 
@@ -399,9 +399,8 @@ int main(int argc, char** argv) {
   if (dataFolder && !dataFolder->Failures.empty()) {
     QTimer::singleShot(0, [&dataFolder] {
       QString text;
-      for (const std::string& failure : dataFolder->Failures) {
-        text +=
-            (text.isEmpty() ? QString() : QStringLiteral(".\n")) + QString::fromStdString(failure);
+      for (const zelkor::DataFolderFailure& failure : dataFolder->Failures) {
+        text += (text.isEmpty() ? QString() : QStringLiteral(".\n")) + failure.Text();
       }
       TApplication::ShowError(text);
     });

@@ -91,7 +91,11 @@ std::string Described(const DataFolder& data) {
   char cwd[4096] = "";
   if (::getcwd(cwd, sizeof cwd) == nullptr) std::strcpy(cwd, "?");
   std::string failures;
-  for (const std::string& f : data.Failures) failures += "[" + f + "]";
+  for (const DataFolderFailure& f : data.Failures) {
+    failures += '[';
+    failures += f.Text().toStdString();
+    failures += ']';
+  }
   return "folder=" + data.Folder + " in=" + std::to_string(int{data.InFolder}) +
          " music=" + data.MusicFile + " cwd=" + cwd + " failures=" + failures;
 }

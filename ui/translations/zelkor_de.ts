@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>zelkor::DataFolder</name>
+    <message>
+        <source>No home folder is known for this user: the Best players table will not be kept</source>
+        <translation>Für diesen Benutzer ist kein Home-Ordner bekannt: Die Bestenliste wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be made (%2): the Best players table will not be kept</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden (%2): Die Bestenliste wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be opened (%2): the Best players table will not be kept</source>
+        <translation>Der Datenordner %1 kann nicht geöffnet werden (%2): Die Bestenliste wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be written (%2): the Best players table will not be kept</source>
+        <translation>In den Datenordner %1 kann nicht geschrieben werden (%2): Die Bestenliste wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The music cannot be copied into %1 (%2): it plays from %3 instead</source>
+        <translation>Die Musik kann nicht nach %1 kopiert werden (%2): Sie wird stattdessen aus %3 gespielt</translation>
+    </message>
+</context>
+<context>
     <name>zelkor::HighScores</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -28,6 +51,10 @@
     <message>
         <source>Unable to write to %1</source>
         <translation>Schreiben in %1 nicht möglich</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: another copy of the game kept it busy, so the results of this game were not saved</source>
+        <translation>Schreiben in %1 nicht möglich: Eine andere Kopie des Spiels hielt die Datei belegt, daher wurden die Ergebnisse dieses Spiels nicht gespeichert</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>zelkor::DataFolder</name>
+    <message>
+        <source>No home folder is known for this user: the Best players table will not be kept</source>
+        <translation>Домашняя папка этого пользователя неизвестна: таблица лучших игроков не будет сохранена</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be made (%2): the Best players table will not be kept</source>
+        <translation>Не удаётся создать папку данных %1 (%2): таблица лучших игроков не будет сохранена</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be opened (%2): the Best players table will not be kept</source>
+        <translation>Не удаётся открыть папку данных %1 (%2): таблица лучших игроков не будет сохранена</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be written (%2): the Best players table will not be kept</source>
+        <translation>Не удаётся записать в папку данных %1 (%2): таблица лучших игроков не будет сохранена</translation>
+    </message>
+    <message>
+        <source>The music cannot be copied into %1 (%2): it plays from %3 instead</source>
+        <translation>Не удаётся скопировать музыку в %1 (%2): она будет играть из %3</translation>
+    </message>
+</context>
+<context>
     <name>zelkor::HighScores</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -28,6 +51,10 @@
     <message>
         <source>Unable to write to %1</source>
         <translation>Не удаётся записать в %1</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: another copy of the game kept it busy, so the results of this game were not saved</source>
+        <translation>Не удаётся записать в %1: файл был занят другой копией игры, поэтому результаты этой игры не сохранены</translation>
     </message>
 </context>
 <context>
