@@ -60,9 +60,6 @@ const AudioLibraries* Load() {
                    Bind(synth, "new_fluid_synth", l.new_fluid_synth) &&
                    Bind(synth, "delete_fluid_synth", l.delete_fluid_synth) &&
                    Bind(synth, "fluid_synth_sfload", l.fluid_synth_sfload) &&
-                   Bind(synth, "new_fluid_defsfloader", l.new_fluid_defsfloader) &&
-                   Bind(synth, "fluid_sfloader_set_callbacks", l.fluid_sfloader_set_callbacks) &&
-                   Bind(synth, "fluid_synth_add_sfloader", l.fluid_synth_add_sfloader) &&
                    Bind(synth, "fluid_synth_system_reset", l.fluid_synth_system_reset) &&
                    Bind(synth, "fluid_synth_all_sounds_off", l.fluid_synth_all_sounds_off) &&
                    Bind(synth, "fluid_synth_write_float", l.fluid_synth_write_float) &&

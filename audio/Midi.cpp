@@ -4,13 +4,13 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,7 +19,7 @@
 #include "audio/Log.h"
 #include "audio/Output.h"
 #include "audio/Smf.h"
-#include "audio/SoundfontSubset.h"
+#include "audio/SoundfontCheck.h"
 #include "audio/SynthSettings.h"
 
 namespace zelkor::audio {
@@ -221,95 +221,48 @@ bool StartPlayLocked() {
   return true;
 }
 
-// The cut-down soundfonts the synthesizer's loader opens, by the names LoadSoundfont gives
-// them; any other name the loader opens as the file it is. An entry stays for the run, as the
-// synthesizer opens the file again whenever it loads an instrument's samples.
-std::mutex subsets_mutex;
-std::map<std::string, std::shared_ptr<const SoundfontSubset>> subsets;
-
-struct LoaderFile {
-  std::shared_ptr<const SoundfontSubset> subset;  // null: the file itself
-  QFile file;
-  int64_t pos = 0;  // in the subset
-};
-
-void* OpenForLoader(const char* name) {
-  auto f = std::make_unique<LoaderFile>();
-  {
-    std::lock_guard lock(subsets_mutex);
-    const auto found = subsets.find(name);
-    if (found != subsets.end()) f->subset = found->second;
-  }
-  f->file.setFileName(QString::fromStdString(f->subset ? f->subset->Path() : std::string(name)));
-  if (!f->file.open(QIODevice::ReadOnly)) return nullptr;
-  return f.release();
-}
-
-int ReadForLoader(void* buffer, fluid_long_long_t count, void* handle) {
-  auto* f = static_cast<LoaderFile*>(handle);
-  if (f->subset) {
-    if (!f->subset->Read(f->file, f->pos, static_cast<char*>(buffer), count)) return FLUID_FAILED;
-    f->pos += count;
-    return FLUID_OK;
-  }
-  return f->file.read(static_cast<char*>(buffer), count) == count ? FLUID_OK : FLUID_FAILED;
-}
-
-int SeekForLoader(void* handle, fluid_long_long_t offset, int origin) {
-  auto* f = static_cast<LoaderFile*>(handle);
-  const int64_t size = f->subset ? f->subset->Size() : f->file.size();
-  const int64_t now = f->subset ? f->pos : f->file.pos();
-  const int64_t to = origin == SEEK_SET   ? offset
-                     : origin == SEEK_CUR ? now + offset
-                                          : size + offset;
-  if (to < 0 || to > size) return FLUID_FAILED;
-  if (f->subset) {
-    f->pos = to;
-    return FLUID_OK;
-  }
-  return f->file.seek(to) ? FLUID_OK : FLUID_FAILED;
-}
-
-fluid_long_long_t TellForLoader(void* handle) {
-  auto* f = static_cast<LoaderFile*>(handle);
-  return f->subset ? f->pos : f->file.pos();
-}
-
-int CloseForLoader(void* handle) {
-  delete static_cast<LoaderFile*>(handle);
-  return FLUID_OK;
+// Why the game does not hand the soundfont to the synthesizer, or nullptr (also when it cannot
+// be read: the synthesizer then refuses it).
+const char* WhyLeftOut(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? WhyNotLoaded(file) : nullptr;
 }
 
 // The loading thread: builds the synthesizer with the first soundfont that loads, then hands
 // it to the music and starts the play asked for meanwhile. A soundfont whose header looked
 // right but whose body does not load leaves the music silent: plays then answer false.
-void LoadSynth(const std::vector<std::string>& soundfonts,
-               const std::optional<std::vector<PiecePreset>>& presets,
-               const MidiLoadHook& before_load) {
+void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& before_load) {
   if (before_load) {
     before_load();
   }
   fluid_settings_t* settings = Cancelled() ? nullptr : Lib().new_fluid_settings();
   fluid_synth_t* synth = nullptr;
   bool loaded = false;
+  std::string left_out;  // the last soundfont the game did not load, and why
   if (settings != nullptr) {
     ConfigureSynth(settings);
     synth = Lib().new_fluid_synth(settings);
-    if (synth != nullptr) UseSoundfontSubsets(settings, synth);
   }
   for (const std::string& path : soundfonts) {
     if (synth == nullptr || Cancelled()) {
       break;
     }
-    if (Lib().fluid_is_soundfont(path.c_str()) &&
-        LoadSoundfont(synth, path, presets) != FLUID_FAILED) {
+    if (!Lib().fluid_is_soundfont(path.c_str())) continue;
+    if (const char* why = WhyLeftOut(path)) {
+      left_out = "; " + path + " " + why;
+      continue;
+    }
+    if (LoadSoundfont(synth, path) != FLUID_FAILED) {
       loaded = true;
       break;
     }
   }
+  // The synthesizer's reader frees what it parsed the soundfont into once it has made its
+  // presets, a few MB the allocator would otherwise keep for the rest of the run.
+  malloc_trim(0);
   std::lock_guard lock(music.mutex);
   if (!loaded && !music.cancelled) {
-    qCInfo(lcAudio, "No music: no soundfont loads");
+    qCInfo(lcAudio, "No music: no soundfont loads%s", left_out.c_str());
   }
   if (!loaded || music.cancelled) {
     if (synth != nullptr) {
@@ -349,29 +302,7 @@ void ConfigureSynth(fluid_settings_t* settings) {
   Lib().fluid_settings_setint(settings, "synth.polyphony", 32);
 }
 
-void UseSoundfontSubsets(fluid_settings_t* settings, fluid_synth_t* synth) {
-  fluid_sfloader_t* loader = Lib().new_fluid_defsfloader(settings);
-  if (loader != nullptr) {
-    Lib().fluid_sfloader_set_callbacks(loader, OpenForLoader, ReadForLoader, SeekForLoader,
-                                       TellForLoader, CloseForLoader);
-    Lib().fluid_synth_add_sfloader(synth, loader);
-  }
-}
-
-int LoadSoundfont(fluid_synth_t* synth, const std::string& path,
-                  const std::optional<std::vector<PiecePreset>>& presets) {
-  if (presets) {
-    if (auto subset = SoundfontSubset::Make(path, *presets)) {
-      // A name no file has, so that only the loader that knows it opens it.
-      const std::string name = path + "#presets";
-      {
-        std::lock_guard lock(subsets_mutex);
-        subsets[name] = std::move(subset);
-      }
-      const int id = Lib().fluid_synth_sfload(synth, name.c_str(), 1);
-      if (id != FLUID_FAILED) return id;
-    }
-  }
+int LoadSoundfont(fluid_synth_t* synth, const std::string& path) {
   return Lib().fluid_synth_sfload(synth, path.c_str(), 1);
 }
 
@@ -403,9 +334,12 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
   SilenceSynthLog();
   music.notify = std::move(notify);
   QByteArray piece = ReadPiece(file);
-  if (!IsPlayableMidiFile(piece)) {
-    qCInfo(lcAudio, "No music: %s is missing or not a Standard MIDI File the game plays",
-           file.c_str());
+  if (piece.isEmpty()) {
+    qCInfo(lcAudio, "No music: %s is missing, unreadable, empty or larger than 4 MB", file.c_str());
+    return false;
+  }
+  if (const char* why = WhyNotPlayable(piece)) {
+    qCInfo(lcAudio, "No music: %s %s", file.c_str(), why);
     return false;
   }
   if (!AnySoundfont(soundfonts)) {
@@ -424,8 +358,7 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
     music.ahead.assign(static_cast<size_t>(kAheadFrames) * kOutputChannels, 0);
     music.state = SynthState::Loading;
   }
-  music.loader =
-      std::thread(LoadSynth, soundfonts, PresetsOfPiece(music.piece), std::move(before_load));
+  music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
   Lib().Mix_HookMusic(RenderMusic, nullptr);
   music.hooked = true;
   return true;

@@ -21,6 +21,7 @@
 
 #include "../support/LogCapture.h"
 #include "Pieces.h"
+#include "Soundfonts.h"
 #include "assets/Resources.h"
 #include "audio/Log.h"
 #include "audio/Midi.h"
@@ -494,9 +495,77 @@ TEST_F(DiskOutput, SoundfontThatDoesNotLoadLeavesTheMusicSilent) {
   EXPECT_TRUE(Silent(Written(), 0, FramesWritten()));
 }
 
+// Soundfonts from outside are read by the synthesizer's own reader, whole: one plays as the
+// synthesizer plays it, or, when it refuses it or it has more zones than the game gives memory
+// for, the music stays silent with one line said.
+TEST_F(DiskOutput, SoundfontsPlayAsTheSynthesizerLoadsThemOrNotAtAll) {
+  const std::string piece =
+      WriteFile(".mid", MidiFile(Track().NoteOn(0, 60).NoteOff(kTicksPerSecond / 2, 60).End()));
+  // The same preset listed thousands of times, the last listing (which the synthesizer keeps)
+  // over one run of thousands of zones.
+  const auto listed = [](int zones) {
+    std::vector<std::vector<Zone>> presets(5000);
+    presets.back().assign(static_cast<size_t>(zones),
+                          Zone{{{kKeyRange, Range(0, 127)}, {kInstrument, 0}}});
+    return SoundfontOf(std::vector<PresetNumber>(5000), presets, OneInstrument());
+  };
+  QByteArray huge_info = Riff("ICMT", "x");
+  huge_info.replace(4, 4, Le(0x7FF00000, 4));
+  struct Case {
+    const char* name;
+    QByteArray soundfont;
+    QString logged;  // nothing: the music is heard
+  };
+  const QString refused = QStringLiteral("zelkor.audio: No music: no soundfont loads");
+  const Case cases[] = {
+      {"a preset of one zone",
+       SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument()),
+       {}},
+      // Only a preset's first zone may be its global zone: a later one without an instrument is
+      // left out, and the zone after it still plays the note.
+      {"a zone for other keys, one without an instrument, then the note's",
+       SoundfontOf({{0, 0}},
+                   {{Zone{{{kKeyRange, Range(0, 59)}, {kInstrument, 0}}}, Zone{{{kPan, 500}}},
+                     Zone{{{kKeyRange, Range(60, 127)}, {kInstrument, 0}}}}},
+                   OneInstrument()),
+       {}},
+      {"one preset listed 5,000 times over 10,000 zones", listed(10000), {}},
+      {"the same over 30,000 zones", listed(30000),
+       refused + QStringLiteral("; %1 has more zones than the game loads (16,384)")},
+      {"an INFO list that claims 2 GB",
+       SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument(), huge_info), refused},
+  };
+  test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string soundfont = WriteFile(".sf2", c.soundfont);
+    std::binary_semaphore ended(0);
+    const size_t start = FramesWritten();
+    ASSERT_TRUE(MidiOpen([&] { ended.release(); }, piece, {soundfont}));
+    ASSERT_TRUE(MidiPlay());
+    if (c.logged.isEmpty()) {
+      ASSERT_TRUE(ended.try_acquire_for(10s));
+      EXPECT_GT(Rms(Written(), start, FramesWritten()), 50);
+      EXPECT_EQ(log.Take(), QStringList());
+    } else {
+      ASSERT_TRUE(WaitUntil([] { return !MidiPlay(); }));
+      EXPECT_TRUE(Silent(Written(), start, FramesWritten()));
+      EXPECT_EQ(log.Take(), QStringList{c.logged.contains(u'%')
+                                            ? c.logged.arg(QString::fromStdString(soundfont))
+                                            : c.logged});
+    }
+    EXPECT_TRUE(MidiClose());
+  }
+}
+
 TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   const std::string midi = WriteFile(".mid", ShortPiece());
   const std::string text = WriteFile(".txt", "not music\n");
+  QByteArray tracks = Header(1, 128);
+  for (int i = 0; i < 128; ++i) tracks += Track().NoteOn(0, 60).NoteOff(960, 60).End().Chunk();
+  const std::string many_tracks = WriteFile("-128.mid", tracks);
+  const std::string few_ticks =
+      WriteFile("-ticks.mid", MidiFile(Track().NoteOn(0, 60).NoteOff(3, 60).End()));
   struct Case {
     const char* name;
     std::string file;
@@ -507,11 +576,17 @@ TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   const Case cases[] = {
       {"missing file", dir_ + "-missing.mid", SoundfontCandidates(), "disk",
        QString::fromStdString("zelkor.audio: No music: " + dir_ +
-                              "-missing.mid is missing or not a Standard MIDI File the game "
-                              "plays")},
+                              "-missing.mid is missing, unreadable, empty or larger than 4 MB")},
       {"not a MIDI file", text, SoundfontCandidates(), "disk",
-       QString::fromStdString("zelkor.audio: No music: " + text +
-                              " is missing or not a Standard MIDI File the game plays")},
+       QString::fromStdString("zelkor.audio: No music: " + text + " is not a Standard MIDI File")},
+      {"128 tracks, more than the synthesizer's player plays", many_tracks, SoundfontCandidates(),
+       "disk",
+       QString::fromStdString("zelkor.audio: No music: " + many_tracks +
+                              " has more tracks than the synthesizer plays (127)")},
+      {"a piece of three ticks, which would restart at every buffer", few_ticks,
+       SoundfontCandidates(), "disk",
+       QString::fromStdString("zelkor.audio: No music: " + few_ticks +
+                              " is too short: it would restart over and over")},
       {"no soundfont",
        midi,
        {dir_ + "-missing.sf2", text},
