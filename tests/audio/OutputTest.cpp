@@ -542,8 +542,10 @@ TEST_F(DiskOutput, SoundfontsPlayAsTheSynthesizerLoadsThemOrNotAtAll) {
     std::binary_semaphore ended(0);
     const size_t start = FramesWritten();
     ASSERT_TRUE(MidiOpen([&] { ended.release(); }, piece, {soundfont}));
-    ASSERT_TRUE(MidiPlay());
+    // True while the soundfont loads; a refused one may already have failed.
+    const bool asked = MidiPlay();
     if (c.logged.isEmpty()) {
+      ASSERT_TRUE(asked);
       ASSERT_TRUE(ended.try_acquire_for(10s));
       EXPECT_GT(Rms(Written(), start, FramesWritten()), 50);
       EXPECT_EQ(log.Take(), QStringList());
