@@ -9,14 +9,18 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
 #include "audio/Libraries.h"
 #include "audio/Log.h"
+#include "audio/MusicRing.h"
 #include "audio/Output.h"
 #include "audio/Smf.h"
 #include "audio/SoundfontCheck.h"
@@ -27,21 +31,28 @@ namespace {
 
 // The synthesizer's output gain, the one place that sets how loud the music plays. The piece
 // keeps its velocities modest, which at the synthesizer's default gain leaves it some 20 dB
-// under the shot sounds; this lifts it to within a few decibels of them (about -19 dBFS RMS
-// against their -15) with its peaks still 2 dB short of full scale.
-constexpr double kMusicGain = 2.6;
+// under the shot sounds; this lifts it to within a few decibels of them (about -25 dBFS RMS
+// against their -21, peaking at -8.8 dBFS). The shots are halved (kShotGain) as the music is,
+// which keeps that relation and leaves the two together under full scale: the loudest shot
+// over the music's loudest moment peaks at -1.3 dBFS.
+constexpr double kMusicGain = 1.3;
 // A music file is a few kilobytes; anything past this is not one, and reading it would hold
 // up the start.
 constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;
-// How much music is rendered ahead of the output at a time.
-constexpr int kAheadFrames = 4 * kOutputChunkFrames;
+// The rendering thread fills the ring up once it holds no more than this: it then renders
+// several blocks in one go, while the synthesizer's voices and samples are in the processor's
+// caches, rather than one block each time the audio thread takes one.
+constexpr int kRefillBlocks = MusicRing::kBlocks / 2;
+// How long a close waits for the music's fade to be handed to the output.
+constexpr auto kMostFadeWait = std::chrono::milliseconds(100);
 
 // Where the synthesizer is: its soundfont loads on a thread of its own, so that opening the
 // music does not hold up the first frame.
 enum class SynthState { Closed, Loading, Ready, Failed };
 
 // The open music. The mutex is shared by the user-interface thread, the loading thread and
-// the audio callback; none of them takes the output's own lock while holding it.
+// the rendering thread; none of them takes the output's own lock while holding it. The audio
+// callback takes no lock: it reads the ring and the two atomics.
 struct Music {
   std::mutex mutex;
   SynthState state = SynthState::Closed;
@@ -56,16 +67,17 @@ struct Music {
   bool hooked = false;
   bool playing = false;  // a play is running and its end has not been rendered yet
   int length = 0;        // the play's length in ticks, once the player knows it
-  // The music rendered ahead of the output, several of its buffers in one go: the synthesizer
-  // then runs its voices through one block after another while their state and samples are in
-  // the processor's caches, rather than one block each time the audio thread wakes from its
-  // sleep with everything else the program ran in between. A stop or a play drops what was
-  // rendered ahead, so that it is heard at once.
-  std::vector<int16_t> ahead;  // kAheadFrames interleaved frames, made at open
-  int ahead_read = 0;          // frames of it handed to the output
-  int ahead_filled = 0;        // frames of it rendered
-  int ahead_end = -1;          // where in it the play's end is, once rendered; -1 before
-  std::thread loader;          // only the user-interface thread starts and joins it
+  bool quit = false;     // the rendering thread is to end
+  // Each play and each stop starts a new epoch: what the ring holds of the one before is faded
+  // out by the callback. Changed with the mutex held.
+  std::atomic<uint32_t> epoch{0};
+  std::atomic<bool> rendering{false};  // from a play to the next stop
+  MusicRing ring;
+  // Woken by the callback when the ring runs low, and by a play.
+  std::binary_semaphore wake{0};
+  std::atomic<bool> wake_pending{false};
+  std::thread loader;    // only the user-interface thread starts and joins it
+  std::thread renderer;  // the same
 };
 
 Music music;
@@ -82,12 +94,6 @@ void DeletePlayerLocked() {
   }
 }
 
-void DropAheadLocked() {
-  music.ahead_read = 0;
-  music.ahead_filled = 0;
-  music.ahead_end = -1;
-}
-
 void ReleaseLocked() {
   DeletePlayerLocked();
   if (music.synth != nullptr) {
@@ -101,7 +107,6 @@ void ReleaseLocked() {
   music.upsampler.Reset();
   music.piece.clear();
   music.playing = false;
-  DropAheadLocked();
 }
 
 // The piece has ended once its last event has played. The renderer itself reports the end
@@ -118,50 +123,47 @@ bool PlayHasEndedLocked() {
   return music.length > 0 && Lib().fluid_player_get_current_tick(music.player) >= music.length;
 }
 
-// Renders the next kAheadFrames, a buffer's worth at a time as the output takes them, and marks
-// the buffer after which the play's last event has played.
-void FillAheadLocked() {
-  DropAheadLocked();
-  while (music.ahead_filled < kAheadFrames) {
-    RenderSynth(music.synth, music.upsampler,
-                music.ahead.data() + static_cast<ptrdiff_t>(music.ahead_filled) * kOutputChannels,
-                kOutputChunkFrames);
-    music.ahead_filled += kOutputChunkFrames;
-    if (music.playing && PlayHasEndedLocked()) {
-      music.playing = false;
-      music.ahead_end = music.ahead_filled;
+void WakeRenderer() {
+  if (!music.wake_pending.exchange(true)) music.wake.release();
+}
+
+// The rendering thread: keeps the ring full while a play or its last notes sound, a block at a
+// time with the mutex held, and marks the block in which the play's last event has played.
+void RenderAhead() {
+  while (true) {
+    {
+      std::lock_guard lock(music.mutex);
+      if (music.quit) return;
+      if (music.synth != nullptr && music.rendering.load() &&
+          music.ring.Filled() < MusicRing::kBlocks) {
+        MusicRing::Block& block = music.ring.NextToWrite();
+        RenderSynth(music.synth, music.upsampler, block.Samples.data(), MusicRing::kBlockFrames);
+        block.Epoch = music.epoch.load();
+        block.End = false;
+        if (music.playing && PlayHasEndedLocked()) {
+          music.playing = false;
+          block.End = true;
+        }
+        music.ring.Publish();
+        continue;
+      }
     }
+    music.wake.acquire();
+    music.wake_pending.store(false);
   }
 }
 
 void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
-  bool ended = false;
-  {
-    std::lock_guard lock(music.mutex);
-    if (music.synth == nullptr) {
-      std::memset(stream, 0, static_cast<size_t>(length));
-      return;
-    }
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
-    while (frames > 0) {
-      if (music.ahead_read == music.ahead_filled) FillAheadLocked();
-      const int step = std::min(frames, music.ahead_filled - music.ahead_read);
-      std::memcpy(out,
-                  music.ahead.data() + static_cast<ptrdiff_t>(music.ahead_read) * kOutputChannels,
-                  static_cast<size_t>(step) * kOutputChannels * sizeof(int16_t));
-      out += static_cast<ptrdiff_t>(step) * kOutputChannels;
-      frames -= step;
-      music.ahead_read += step;
-      // The end is told once the output has been handed the buffer it played in.
-      if (music.ahead_end > 0 && music.ahead_read >= music.ahead_end) {
-        music.ahead_end = -1;
-        ended = true;
-      }
-    }
+  const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
+  const bool ended = music.ring.Read(reinterpret_cast<int16_t*>(stream), frames,
+                                     music.epoch.load(std::memory_order_acquire),
+                                     music.rendering.load(std::memory_order_relaxed));
+  if (music.ring.Filled() <= kRefillBlocks && music.rendering.load(std::memory_order_relaxed)) {
+    WakeRenderer();
   }
-  // The callback only changes at open and close, both of which wait for this function to
-  // return before they touch it.
+  // The end is told once the output has been handed the block it played in. The callback only
+  // changes at open and close, both of which wait for this function to return before they
+  // touch it.
   if (ended && music.notify) {
     music.notify();
   }
@@ -203,7 +205,8 @@ bool Cancelled() {
 // previous play keeps sounding into it.
 bool StartPlayLocked() {
   DeletePlayerLocked();
-  DropAheadLocked();
+  music.epoch.fetch_add(1);
+  music.rendering.store(false);
   music.playing = false;
   music.length = 0;
   Lib().fluid_synth_system_reset(music.synth);
@@ -218,6 +221,8 @@ bool StartPlayLocked() {
     return false;
   }
   music.playing = true;
+  music.rendering.store(true);
+  WakeRenderer();
   return true;
 }
 
@@ -355,10 +360,10 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
   {
     std::lock_guard lock(music.mutex);
     music.piece = std::move(piece);
-    music.ahead.assign(static_cast<size_t>(kAheadFrames) * kOutputChannels, 0);
     music.state = SynthState::Loading;
   }
   music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
+  music.renderer = std::thread(RenderAhead);
   Lib().Mix_HookMusic(RenderMusic, nullptr);
   music.hooked = true;
   return true;
@@ -387,8 +392,9 @@ bool MidiStop() {
   }
   music.play_pending = false;
   music.playing = false;
+  music.epoch.fetch_add(1);
+  music.rendering.store(false);
   DeletePlayerLocked();
-  DropAheadLocked();
   if (music.synth != nullptr) {
     Lib().fluid_synth_all_sounds_off(music.synth, -1);
   }
@@ -396,6 +402,19 @@ bool MidiStop() {
 }
 
 bool MidiClose() {
+  // The music fades out as at a stop, if the output is there to play the fade.
+  if (music.hooked) {
+    uint32_t last = 0;
+    {
+      std::lock_guard lock(music.mutex);
+      last = music.epoch.fetch_add(1) + 1;
+      music.rendering.store(false);
+    }
+    const auto give_up = std::chrono::steady_clock::now() + kMostFadeWait;
+    while (music.ring.FadedEpoch() != last && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
   // Unhooking waits for a running audio callback, so it must come before our own lock.
   if (music.hooked) {
     Lib().Mix_HookMusic(nullptr, nullptr);
@@ -409,6 +428,16 @@ bool MidiClose() {
     // At most the one soundfont being read is still to wait for.
     music.loader.join();
   }
+  if (music.renderer.joinable()) {
+    {
+      std::lock_guard lock(music.mutex);
+      music.quit = true;
+    }
+    WakeRenderer();
+    music.renderer.join();
+    music.quit = false;
+  }
+  music.ring.Reset();
   std::lock_guard lock(music.mutex);
   ReleaseLocked();
   music.state = SynthState::Closed;

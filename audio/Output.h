@@ -7,7 +7,9 @@ namespace zelkor::audio {
 // made for it once.
 constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;  // interleaved signed 16-bit frames
-constexpr int kOutputChunkFrames = 1024;
+// The device's buffer: 11.6 ms. The music is rendered ahead on a thread of its own, so the
+// callback that fills a buffer only copies and mixes.
+constexpr int kOutputChunkFrames = 512;
 
 // Shot sounds share this one mixer channel, so that a new shot cuts off the one before.
 constexpr int kShotChannel = 0;

@@ -86,6 +86,13 @@ void MixerShotPlayer::Load() {
     if (rw != nullptr) {
       chunks_[i] = Libraries()->Mix_LoadWAV_RW(rw, 1);
     }
+    // Decoded to the output's format, 16-bit samples.
+    if (chunks_[i] != nullptr) {
+      auto* samples = reinterpret_cast<int16_t*>(chunks_[i]->abuf);
+      for (Uint32 k = 0; k < chunks_[i]->alen / sizeof(int16_t); ++k) {
+        samples[k] = WithShotGain(samples[k]);
+      }
+    }
   }
 }
 

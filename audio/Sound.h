@@ -58,6 +58,12 @@ class TsndThread {
   std::thread thread_;
 };
 
+// A shot's sample as it is mixed: halved, as the music is (kMusicGain), so that a shot at full
+// scale over the music's loudest moment stays under full scale. Rounded to the nearest value.
+inline int16_t WithShotGain(int16_t sample) {
+  return static_cast<int16_t>(sample >= 0 ? (sample + 1) / 2 : -((1 - sample) / 2));
+}
+
 // Where the player gets a WAVE resource's bytes ("HIT", "MISS"); an empty array when there
 // is none.
 using WaveSource = std::function<QByteArray(const char* name)>;

@@ -143,12 +143,18 @@ TEST_F(DiskOutput, MissCutsOffTheHitStillPlaying) {
   // Without music the shots are heard all the same.
   EXPECT_FALSE(MidiOpen(nullptr, dir_ + "-missing.mid"));
 
-  const std::vector<int16_t> hit = Tone(0.5, 880, 9000, 1.0);
-  const std::vector<int16_t> miss = Tone(0.3, 330, 7000, 0.5);
+  const std::vector<int16_t> hit_wave = Tone(0.5, 880, 9000, 1.0);
+  const std::vector<int16_t> miss_wave = Tone(0.3, 330, 7000, 0.5);
   MixerShotPlayer player([&](const char* name) {
     const std::string n = name;
-    return n == "HIT" ? WaveFile(hit, kRate) : n == "MISS" ? WaveFile(miss, kRate) : QByteArray();
+    return n == "HIT"    ? WaveFile(hit_wave, kRate)
+           : n == "MISS" ? WaveFile(miss_wave, kRate)
+                         : QByteArray();
   });
+  // The sounds as they are mixed.
+  std::vector<int16_t> hit(hit_wave.size()), miss(miss_wave.size());
+  std::transform(hit_wave.begin(), hit_wave.end(), hit.begin(), WithShotGain);
+  std::transform(miss_wave.begin(), miss_wave.end(), miss.begin(), WithShotGain);
   TsndThread worker(player);
 
   worker.Request(SoundKind::Hit);
@@ -236,7 +242,8 @@ TEST_F(DiskOutput, EndNoticeComesAsTheLastEventIsHandedToTheOutput) {
   // output, but the notice must wait until the output is handed the buffer the note starts in,
   // and come no later than that either. The note falls in each of four buffers in turn, so that
   // a notice sent when the note is rendered comes early wherever a block rendered ahead starts.
-  for (const double buffers : {20.5, 21.5, 22.5, 23.5}) {
+  const double first = std::floor(0.47 * kRate / kOutputChunkFrames) + 0.5;
+  for (const double buffers : {first, first + 1, first + 2, first + 3}) {
     SCOPED_TRACE(::testing::Message() << "note " << buffers << " buffers in");
     const auto ticks =
         static_cast<uint32_t>(buffers * kOutputChunkFrames / kRate * kTicksPerSecond);
@@ -257,13 +264,15 @@ TEST_F(DiskOutput, EndNoticeComesAsTheLastEventIsHandedToTheOutput) {
         WaitUntil([&] { return FramesWritten() > notice + 3 * size_t{kOutputChunkFrames}; }));
     const std::vector<int16_t> out = Written();
     MidiClose();
-    const auto onset = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                                    [](int16_t s) { return std::abs(s) > 8; });
+    // From past the fade of the previous round's note on.
+    const auto onset = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start + kSettle),
+                                    out.end(), [](int16_t s) { return std::abs(s) > 1; });
     ASSERT_NE(onset, out.end()) << "the note was not heard";
     const auto heard = static_cast<size_t>(onset - out.begin());
     EXPECT_GE(heard, start + Frames(0.4)) << "the note came early";
-    // The output's file may not yet hold the last buffer written before the one handed over.
-    EXPECT_LT(heard, notice + 2 * size_t{kOutputChunkFrames})
+    // The output's file may not yet hold the last buffer written before the one handed over,
+    // and the instrument's sample opens with some 33 ms of near-silence.
+    EXPECT_LT(heard, notice + 2 * size_t{kOutputChunkFrames} + Frames(0.04))
         << "the notice came before the note played";
     EXPECT_LE(notice, heard + kOutputChunkFrames) << "the notice came buffers after the note";
   }
@@ -331,6 +340,7 @@ TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
     SoundKind kind;
     const char* name;
     double rms = 0;
+    int peak = 0;
   };
   Shot shots[] = {{SoundKind::Hit, "HIT"}, {SoundKind::Miss, "MISS"}};
   {
@@ -357,6 +367,9 @@ TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
       const auto start = static_cast<size_t>(first - out.begin());
       ASSERT_GE(out.size(), start + length);
       shot.rms = Rms(out, start, start + length);
+      for (size_t i = start; i < start + length; ++i) {
+        shot.peak = std::max(shot.peak, std::abs(static_cast<int>(out[i])));
+      }
     }
   }
 
@@ -385,6 +398,73 @@ TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
     EXPECT_NEAR(music, Dbfs(shot.rms), 6.0) << shot.name;
   }
   EXPECT_LT(Dbfs(peak), -0.5) << "the music clips";
+  // The loudest shot over the music's loudest moment stays under full scale.
+  for (const Shot& shot : shots) {
+    EXPECT_LT(peak + shot.peak, 32767) << shot.name;
+  }
+}
+
+TEST_F(DiskOutput, ShotsOverTheMusicNeverReachFullScale) {
+  std::binary_semaphore ended(0);
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); }, ZELKOR_MIDI_FILE));
+  ASSERT_TRUE(MidiPlay());
+  MixerShotPlayer player([](const char* name) { return assets::LoadWave(name); });
+  TsndThread worker(player);
+  const size_t from = FramesWritten();
+  // Five seconds of shooting, hits and misses in turn, ten a second.
+  for (int i = 0; i < 50; ++i) {
+    worker.Request(i % 3 == 0 ? SoundKind::Miss : SoundKind::Hit);
+    std::this_thread::sleep_for(100ms);
+  }
+  worker.Stop();
+  const std::vector<int16_t> both = WrittenFrames();
+  MidiClose();
+  ASSERT_GT(both.size(), 2 * (from + Frames(4)));
+  int peak = 0;
+  for (size_t i = 2 * from; i < both.size(); ++i) {
+    peak = std::max(peak, std::abs(static_cast<int>(both[i])));
+  }
+  EXPECT_GT(peak, 8000) << "shots and music were heard";
+  EXPECT_LT(peak, 32767);
+}
+
+// Where the music falls silent for good after `from`: the first frame of the silence that lasts
+// to the end of `out`.
+size_t SilentFrom(const std::vector<int16_t>& out, size_t from) {
+  size_t silent = out.size();
+  while (silent > from && std::abs(out[silent - 1]) <= 1) --silent;
+  return silent;
+}
+
+TEST_F(DiskOutput, MusicSwitchedOffOrClosedFadesOut) {
+  // A held chord, loud enough that a cut would click.
+  Track chord;
+  chord.Event(0, {0xC0, 48});
+  for (uint8_t key : {48, 55, 60, 64}) chord.Event(0, {0x90, key, 110});
+  const std::string piece = WriteFile(".mid", MidiFile(chord.End(kTicksPerSecond * 10)));
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed" : "switched off");
+    ASSERT_TRUE(MidiOpen(nullptr, piece));
+    ASSERT_TRUE(MidiPlay());
+    const size_t started = FramesWritten();
+    ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > started + Frames(1.0); }));
+    const size_t stopped = FramesWritten();
+    if (close) {
+      MidiClose();
+    } else {
+      ASSERT_TRUE(MidiStop());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > stopped + Frames(0.3); }));
+    const std::vector<int16_t> out = Written();
+    const size_t end = SilentFrom(out, stopped);
+    ASSERT_LT(end, stopped + Frames(0.1)) << "the music stops at once";
+    ASSERT_GT(end, Frames(0.04));
+    const double before = Rms(out, end - Frames(0.04), end - Frames(0.02));
+    const double last = Rms(out, end - Frames(0.002), end);
+    EXPECT_GT(before, 300) << "the chord was heard";
+    EXPECT_LE(last, 0.35 * before) << "a cut, not a fade";
+    MidiClose();
+  }
 }
 
 // Holds the soundfont's load on its thread until the test lets it go.
