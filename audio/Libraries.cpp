@@ -44,6 +44,7 @@ const AudioLibraries* Load() {
                    Bind(output, "SDL_InitSubSystem", l.SDL_InitSubSystem) &&
                    Bind(output, "SDL_QuitSubSystem", l.SDL_QuitSubSystem) &&
                    Bind(output, "SDL_RWFromConstMem", l.SDL_RWFromConstMem) &&
+                   Bind(output, "SDL_GetAudioDeviceStatus", l.SDL_GetAudioDeviceStatus) &&
                    Bind(mixer, "Mix_OpenAudioDevice", l.Mix_OpenAudioDevice) &&
                    Bind(mixer, "Mix_AllocateChannels", l.Mix_AllocateChannels) &&
                    Bind(mixer, "Mix_CloseAudio", l.Mix_CloseAudio) &&

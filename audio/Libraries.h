@@ -18,6 +18,7 @@ struct AudioLibraries {
   decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
   decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;
   decltype(&::SDL_RWFromConstMem) SDL_RWFromConstMem = nullptr;
+  decltype(&::SDL_GetAudioDeviceStatus) SDL_GetAudioDeviceStatus = nullptr;
   decltype(&::Mix_OpenAudioDevice) Mix_OpenAudioDevice = nullptr;
   decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
   decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -71,7 +72,8 @@ struct Music {
   // Each play and each stop starts a new epoch: what the ring holds of the one before is faded
   // out by the callback. Changed with the mutex held.
   std::atomic<uint32_t> epoch{0};
-  std::atomic<bool> rendering{false};  // from a play to the next stop
+  std::atomic<bool> rendering{false};        // from a play to the next stop
+  std::atomic<int64_t> last_callback_ns{0};  // when the output last took music
   MusicRing ring;
   // Woken by the callback when the ring runs low, and by a play.
   std::binary_semaphore wake{0};
@@ -127,9 +129,40 @@ void WakeRenderer() {
   if (!music.wake_pending.exchange(true)) music.wake.release();
 }
 
+using Clock = std::chrono::steady_clock;
+constexpr auto kBlockTime = std::chrono::nanoseconds(std::chrono::nanoseconds::period::den *
+                                                     MusicRing::kBlockFrames / kOutputRate);
+// How often the rendering thread, with nothing to render, asks whether the output is still
+// there (or there again).
+constexpr auto kOutputCheck = std::chrono::milliseconds(500);
+
+// While the output is gone, the rendering thread hands the blocks out itself as the output
+// would, in real time from where the output stopped, so that the music comes back where in
+// the piece it would be and its end is told as ever. `due` is when the next block would be
+// handed out. Answers whether the play's end was handed out.
+bool KeepTimeWithoutOutput(Clock::time_point& due) {
+  bool ended = false;
+  WhileOutputClosed([&] {
+    const Clock::time_point now = Clock::now();
+    if (due == Clock::time_point{}) {
+      const int64_t last = music.last_callback_ns.load();
+      due = last == 0 ? now : Clock::time_point(Clock::duration(last)) + kBlockTime;
+    }
+    std::array<int16_t, size_t{MusicRing::kBlockFrames} * kOutputChannels> dropped{};
+    while (due <= now && music.ring.Filled() > 0) {
+      ended = music.ring.Read(dropped.data(), MusicRing::kBlockFrames, music.epoch.load(), false) ||
+              ended;
+      due += kBlockTime;
+    }
+  });
+  return ended;
+}
+
 // The rendering thread: keeps the ring full while a play or its last notes sound, a block at a
 // time with the mutex held, and marks the block in which the play's last event has played.
+// With nothing to render it sees to the output: whether it has gone, or come back.
 void RenderAhead() {
+  Clock::time_point due{};
   while (true) {
     {
       std::lock_guard lock(music.mutex);
@@ -148,12 +181,20 @@ void RenderAhead() {
         continue;
       }
     }
-    music.wake.acquire();
+    auto wait = std::chrono::duration_cast<Clock::duration>(kOutputCheck);
+    if (OpenAudioOutput()) {
+      due = {};
+    } else if (music.rendering.load()) {
+      if (KeepTimeWithoutOutput(due) && music.notify) music.notify();
+      wait = std::min(wait, std::max(Clock::duration::zero(), due - Clock::now()));
+    }
+    (void)music.wake.try_acquire_for(wait);
     music.wake_pending.store(false);
   }
 }
 
 void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
+  music.last_callback_ns.store(Clock::now().time_since_epoch().count());
   const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
   const bool ended = music.ring.Read(reinterpret_cast<int16_t*>(stream), frames,
                                      music.epoch.load(std::memory_order_acquire),
@@ -354,9 +395,9 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
            soundfonts.size());
     return false;
   }
-  if (!OpenAudioOutput()) {
-    return false;  // the output says why
-  }
+  // Without an output the music opens all the same, keeps its time and is heard once one
+  // comes (the output says why there is none).
+  OpenAudioOutput();
   {
     std::lock_guard lock(music.mutex);
     music.piece = std::move(piece);
@@ -364,7 +405,7 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
   }
   music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
   music.renderer = std::thread(RenderAhead);
-  Lib().Mix_HookMusic(RenderMusic, nullptr);
+  SetMusicHook(RenderMusic);
   music.hooked = true;
   return true;
 }
@@ -417,7 +458,7 @@ bool MidiClose() {
   }
   // Unhooking waits for a running audio callback, so it must come before our own lock.
   if (music.hooked) {
-    Lib().Mix_HookMusic(nullptr, nullptr);
+    SetMusicHook(nullptr);
     music.hooked = false;
   }
   if (music.loader.joinable()) {
@@ -438,6 +479,7 @@ bool MidiClose() {
     music.quit = false;
   }
   music.ring.Reset();
+  music.last_callback_ns.store(0);
   std::lock_guard lock(music.mutex);
   ReleaseLocked();
   music.state = SynthState::Closed;

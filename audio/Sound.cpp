@@ -71,9 +71,6 @@ MixerShotPlayer::~MixerShotPlayer() {
 
 void MixerShotPlayer::Load() {
   loaded_ = true;
-  if (!OpenAudioOutput()) {
-    return;
-  }
   const char* names[] = {"HIT", "MISS"};
   for (size_t i = 0; i < chunks_.size(); ++i) {
     const QByteArray wave = source_ ? source_(names[i]) : QByteArray();
@@ -100,13 +97,17 @@ void MixerShotPlayer::Play(SoundKind sound) {
   if (sound == SoundKind::None) {
     return;
   }
+  // Also where a missing or lost output is tried again; the sounds are decoded once it opens.
+  if (!OpenAudioOutput()) {
+    return;
+  }
   if (!loaded_) {
     Load();
   }
   Mix_Chunk* chunk = chunks_[sound == SoundKind::Hit ? 0 : 1];
   // Playing on the shot channel halts whatever shot sound is still playing there.
   if (chunk != nullptr) {
-    Libraries()->Mix_PlayChannel(kShotChannel, chunk, 0);
+    PlayShot(chunk);
   }
 }
 

@@ -69,7 +69,8 @@ inline int16_t WithShotGain(int16_t sample) {
 using WaveSource = std::function<QByteArray(const char* name)>;
 
 // Plays the shot sounds through the program's audio output, all on one mixer channel. The
-// output is opened and the two sounds are decoded on the first Play, on the calling (worker)
+// output is opened (or tried again, see OpenAudioOutput) at every Play, and the two sounds are
+// decoded on the first Play that finds it open, on the calling (worker)
 // thread; a sound that fails to load stays silent for the rest of the run.
 class MixerShotPlayer final : public ShotPlayer {
  public:

@@ -675,8 +675,6 @@ TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
        "disk",
        QStringLiteral("zelkor.audio: No music: none of the 2 soundfont places holds a soundfont "
                       "(SDL_SOUNDFONTS names them)")},
-      {"no audio output", midi, SoundfontCandidates(), "no-such-driver",
-       QStringLiteral("zelkor.audio: No sound or music: no audio output")},
   };
   test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
   for (const Case& c : cases) {
@@ -697,6 +695,36 @@ TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   EXPECT_TRUE(MidiOpen(nullptr, midi));
   EXPECT_EQ(log.Take(), QStringList());
+}
+
+// A session whose sound server comes after the game: the music opens all the same, keeps its
+// time, and is heard from where in the piece it would be once the output is found.
+TEST_F(DiskOutput, MusicWithoutAnOutputKeepsItsTimeAndIsHeardOnceOneOpens) {
+  constexpr double kPiece = 3.0;
+  const std::string piece =
+      WriteFile(".mid", MidiFile(Track().NoteOn(0, 60).NoteOff(kTicksPerSecond * 3, 60).End()));
+  test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::binary_semaphore ended(0);
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); }, piece));
+  ASSERT_TRUE(MidiPlay());
+  std::this_thread::sleep_for(1200ms);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > 0; })) << "the output was not tried again";
+  ASSERT_TRUE(ended.try_acquire_for(10s));
+  const size_t at_end = FramesWritten();
+  const std::vector<int16_t> out = Written();
+  MidiClose();
+  EXPECT_GT(Rms(out, 0, at_end), 50) << "the music was heard once the output opened";
+  // The piece went on meanwhile: what is left of it once the output opens is at most what
+  // is left 1.2 s in, not the whole piece.
+  EXPECT_LT(at_end, Frames(kPiece - 1.2 + 0.5));
+  const QStringList lines = log.Take();
+  ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(
+      lines[0].startsWith(QStringLiteral("zelkor.audio: No sound or music: no audio output")))
+      << lines[0].toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("zelkor.audio: Sound output found"));
 }
 
 TEST(AudioLog, IsOffUnlessTurnedOn) {
