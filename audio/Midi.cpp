@@ -46,6 +46,9 @@ constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;
 constexpr int kRefillBlocks = MusicRing::kBlocks / 2;
 // How long a close waits for the music's fade to be handed to the output.
 constexpr auto kMostFadeWait = std::chrono::milliseconds(100);
+// How long the output takes to play what it has been handed: two of its buffers and a sound
+// server's own, with room to spare.
+constexpr auto kFadeDrain = std::chrono::milliseconds(60);
 
 // Where the synthesizer is: its soundfont loads on a thread of its own, so that opening the
 // music does not hold up the first frame.
@@ -455,6 +458,9 @@ bool MidiClose() {
     while (music.ring.FadedEpoch() != last && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // Handed out, the fade is still in the device's buffers and the sound server's: a process
+    // that ends now would cut it off there.
+    if (music.ring.FadedEpoch() == last) std::this_thread::sleep_for(kFadeDrain);
   }
   // Unhooking waits for a running audio callback, so it must come before our own lock.
   if (music.hooked) {
