@@ -19,6 +19,8 @@
 
 #include "tests/e2e/ProgramTest.h"
 
+extern "C" const char* __lsan_default_suppressions();
+
 namespace {
 
 using zelkor::e2e::ProgramTest;
@@ -160,6 +162,14 @@ class SoundServer : public ProgramTest {
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("pulseaudio"));
     extra.insert(QStringLiteral("PULSE_SERVER"), server.Address());
+    // The sound server's client library keeps a block of a connection the server ended; the
+    // sanitizer build is told so beside the tests' other library leaks.
+    QFile suppressions(suppressionsDir_.filePath(QStringLiteral("lsan.supp")));
+    ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
+    suppressions.write(QByteArray(__lsan_default_suppressions()) + "leak:libpulse\n");
+    suppressions.close();
+    extra.insert(QStringLiteral("LSAN_OPTIONS"),
+                 "suppressions=" + suppressions.fileName() + ":print_suppressions=0");
     StartProgram(extra);
   }
 
@@ -178,6 +188,9 @@ class SoundServer : public ProgramTest {
   }
 
   PrivateServer server;
+
+ private:
+  QTemporaryDir suppressionsDir_;
 };
 
 TEST_F(SoundServer, MusicPlaysAndShotsAreHeardOverItNeverAtFullScale) {
