@@ -19,6 +19,7 @@
 
 #include "tests/e2e/ProgramTest.h"
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook has this name.
 extern "C" const char* __lsan_default_suppressions();
 
 namespace {
