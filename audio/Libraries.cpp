@@ -44,6 +44,7 @@ const AudioLibraries* Load() {
                    Bind(output, "SDL_InitSubSystem", l.SDL_InitSubSystem) &&
                    Bind(output, "SDL_QuitSubSystem", l.SDL_QuitSubSystem) &&
                    Bind(output, "SDL_RWFromConstMem", l.SDL_RWFromConstMem) &&
+                   Bind(output, "SDL_GetAudioDeviceStatus", l.SDL_GetAudioDeviceStatus) &&
                    Bind(mixer, "Mix_OpenAudioDevice", l.Mix_OpenAudioDevice) &&
                    Bind(mixer, "Mix_AllocateChannels", l.Mix_AllocateChannels) &&
                    Bind(mixer, "Mix_CloseAudio", l.Mix_CloseAudio) &&
@@ -60,9 +61,6 @@ const AudioLibraries* Load() {
                    Bind(synth, "new_fluid_synth", l.new_fluid_synth) &&
                    Bind(synth, "delete_fluid_synth", l.delete_fluid_synth) &&
                    Bind(synth, "fluid_synth_sfload", l.fluid_synth_sfload) &&
-                   Bind(synth, "new_fluid_defsfloader", l.new_fluid_defsfloader) &&
-                   Bind(synth, "fluid_sfloader_set_callbacks", l.fluid_sfloader_set_callbacks) &&
-                   Bind(synth, "fluid_synth_add_sfloader", l.fluid_synth_add_sfloader) &&
                    Bind(synth, "fluid_synth_system_reset", l.fluid_synth_system_reset) &&
                    Bind(synth, "fluid_synth_all_sounds_off", l.fluid_synth_all_sounds_off) &&
                    Bind(synth, "fluid_synth_write_float", l.fluid_synth_write_float) &&

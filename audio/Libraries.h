@@ -18,6 +18,7 @@ struct AudioLibraries {
   decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
   decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;
   decltype(&::SDL_RWFromConstMem) SDL_RWFromConstMem = nullptr;
+  decltype(&::SDL_GetAudioDeviceStatus) SDL_GetAudioDeviceStatus = nullptr;
   decltype(&::Mix_OpenAudioDevice) Mix_OpenAudioDevice = nullptr;
   decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
   decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
@@ -34,9 +35,6 @@ struct AudioLibraries {
   decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
   decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
   decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
-  decltype(&::new_fluid_defsfloader) new_fluid_defsfloader = nullptr;
-  decltype(&::fluid_sfloader_set_callbacks) fluid_sfloader_set_callbacks = nullptr;
-  decltype(&::fluid_synth_add_sfloader) fluid_synth_add_sfloader = nullptr;
   decltype(&::fluid_synth_system_reset) fluid_synth_system_reset = nullptr;
   decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
   decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;

@@ -4,22 +4,27 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
 #include "audio/Libraries.h"
 #include "audio/Log.h"
+#include "audio/MusicRing.h"
 #include "audio/Output.h"
 #include "audio/Smf.h"
-#include "audio/SoundfontSubset.h"
+#include "audio/SoundfontCheck.h"
 #include "audio/SynthSettings.h"
 
 namespace zelkor::audio {
@@ -27,21 +32,31 @@ namespace {
 
 // The synthesizer's output gain, the one place that sets how loud the music plays. The piece
 // keeps its velocities modest, which at the synthesizer's default gain leaves it some 20 dB
-// under the shot sounds; this lifts it to within a few decibels of them (about -19 dBFS RMS
-// against their -15) with its peaks still 2 dB short of full scale.
-constexpr double kMusicGain = 2.6;
+// under the shot sounds; this lifts it to within a few decibels of them (about -25 dBFS RMS
+// against their -21, peaking at -8.8 dBFS). The shots are halved (kShotGain) as the music is,
+// which keeps that relation and leaves the two together under full scale: the loudest shot
+// over the music's loudest moment peaks at -1.3 dBFS.
+constexpr double kMusicGain = 1.3;
 // A music file is a few kilobytes; anything past this is not one, and reading it would hold
 // up the start.
 constexpr qint64 kMaxMidiFileSize = qint64{4} * 1024 * 1024;
-// How much music is rendered ahead of the output at a time.
-constexpr int kAheadFrames = 4 * kOutputChunkFrames;
+// The rendering thread fills the ring up once it holds no more than this: it then renders
+// several blocks in one go, while the synthesizer's voices and samples are in the processor's
+// caches, rather than one block each time the audio thread takes one.
+constexpr int kRefillBlocks = MusicRing::kBlocks / 2;
+// How long a close waits for the music's fade to be handed to the output.
+constexpr auto kMostFadeWait = std::chrono::milliseconds(100);
+// How long the output takes to play what it has been handed: two of its buffers and a sound
+// server's own, with room to spare.
+constexpr auto kFadeDrain = std::chrono::milliseconds(60);
 
 // Where the synthesizer is: its soundfont loads on a thread of its own, so that opening the
 // music does not hold up the first frame.
 enum class SynthState { Closed, Loading, Ready, Failed };
 
 // The open music. The mutex is shared by the user-interface thread, the loading thread and
-// the audio callback; none of them takes the output's own lock while holding it.
+// the rendering thread; none of them takes the output's own lock while holding it. The audio
+// callback takes no lock: it reads the ring and the two atomics.
 struct Music {
   std::mutex mutex;
   SynthState state = SynthState::Closed;
@@ -56,16 +71,18 @@ struct Music {
   bool hooked = false;
   bool playing = false;  // a play is running and its end has not been rendered yet
   int length = 0;        // the play's length in ticks, once the player knows it
-  // The music rendered ahead of the output, several of its buffers in one go: the synthesizer
-  // then runs its voices through one block after another while their state and samples are in
-  // the processor's caches, rather than one block each time the audio thread wakes from its
-  // sleep with everything else the program ran in between. A stop or a play drops what was
-  // rendered ahead, so that it is heard at once.
-  std::vector<int16_t> ahead;  // kAheadFrames interleaved frames, made at open
-  int ahead_read = 0;          // frames of it handed to the output
-  int ahead_filled = 0;        // frames of it rendered
-  int ahead_end = -1;          // where in it the play's end is, once rendered; -1 before
-  std::thread loader;          // only the user-interface thread starts and joins it
+  bool quit = false;     // the rendering thread is to end
+  // Each play and each stop starts a new epoch: what the ring holds of the one before is faded
+  // out by the callback. Changed with the mutex held.
+  std::atomic<uint32_t> epoch{0};
+  std::atomic<bool> rendering{false};        // from a play to the next stop
+  std::atomic<int64_t> last_callback_ns{0};  // when the output last took music
+  MusicRing ring;
+  // Woken by the callback when the ring runs low, and by a play.
+  std::binary_semaphore wake{0};
+  std::atomic<bool> wake_pending{false};
+  std::thread loader;    // only the user-interface thread starts and joins it
+  std::thread renderer;  // the same
 };
 
 Music music;
@@ -82,12 +99,6 @@ void DeletePlayerLocked() {
   }
 }
 
-void DropAheadLocked() {
-  music.ahead_read = 0;
-  music.ahead_filled = 0;
-  music.ahead_end = -1;
-}
-
 void ReleaseLocked() {
   DeletePlayerLocked();
   if (music.synth != nullptr) {
@@ -101,7 +112,6 @@ void ReleaseLocked() {
   music.upsampler.Reset();
   music.piece.clear();
   music.playing = false;
-  DropAheadLocked();
 }
 
 // The piece has ended once its last event has played. The renderer itself reports the end
@@ -118,50 +128,86 @@ bool PlayHasEndedLocked() {
   return music.length > 0 && Lib().fluid_player_get_current_tick(music.player) >= music.length;
 }
 
-// Renders the next kAheadFrames, a buffer's worth at a time as the output takes them, and marks
-// the buffer after which the play's last event has played.
-void FillAheadLocked() {
-  DropAheadLocked();
-  while (music.ahead_filled < kAheadFrames) {
-    RenderSynth(music.synth, music.upsampler,
-                music.ahead.data() + static_cast<ptrdiff_t>(music.ahead_filled) * kOutputChannels,
-                kOutputChunkFrames);
-    music.ahead_filled += kOutputChunkFrames;
-    if (music.playing && PlayHasEndedLocked()) {
-      music.playing = false;
-      music.ahead_end = music.ahead_filled;
+void WakeRenderer() {
+  if (!music.wake_pending.exchange(true)) music.wake.release();
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kBlockTime = std::chrono::nanoseconds(std::chrono::nanoseconds::period::den *
+                                                     MusicRing::kBlockFrames / kOutputRate);
+// How often the rendering thread, with nothing to render, asks whether the output is still
+// there (or there again).
+constexpr auto kOutputCheck = std::chrono::milliseconds(500);
+
+// While the output is gone, the rendering thread hands the blocks out itself as the output
+// would, in real time from where the output stopped, so that the music comes back where in
+// the piece it would be and its end is told as ever. `due` is when the next block would be
+// handed out. Answers whether the play's end was handed out.
+bool KeepTimeWithoutOutput(Clock::time_point& due) {
+  bool ended = false;
+  WhileOutputClosed([&] {
+    const Clock::time_point now = Clock::now();
+    if (due == Clock::time_point{}) {
+      const int64_t last = music.last_callback_ns.load();
+      due = last == 0 ? now : Clock::time_point(Clock::duration(last)) + kBlockTime;
     }
+    std::array<int16_t, size_t{MusicRing::kBlockFrames} * kOutputChannels> dropped{};
+    while (due <= now && music.ring.Filled() > 0) {
+      ended = music.ring.Read(dropped.data(), MusicRing::kBlockFrames, music.epoch.load(), false) ||
+              ended;
+      due += kBlockTime;
+    }
+  });
+  return ended;
+}
+
+// The rendering thread: keeps the ring full while a play or its last notes sound, a block at a
+// time with the mutex held, and marks the block in which the play's last event has played.
+// With nothing to render it sees to the output: whether it has gone, or come back.
+void RenderAhead() {
+  Clock::time_point due{};
+  while (true) {
+    {
+      std::lock_guard lock(music.mutex);
+      if (music.quit) return;
+      if (music.synth != nullptr && music.rendering.load() &&
+          music.ring.Filled() < MusicRing::kBlocks) {
+        MusicRing::Block& block = music.ring.NextToWrite();
+        RenderSynth(music.synth, music.upsampler, block.Samples.data(), MusicRing::kBlockFrames);
+        block.Epoch = music.epoch.load();
+        block.End = false;
+        if (music.playing && PlayHasEndedLocked()) {
+          music.playing = false;
+          block.End = true;
+        }
+        music.ring.Publish();
+        continue;
+      }
+    }
+    auto wait = std::chrono::duration_cast<Clock::duration>(kOutputCheck);
+    if (OpenAudioOutput()) {
+      due = {};
+    } else if (music.rendering.load()) {
+      if (KeepTimeWithoutOutput(due) && music.notify) music.notify();
+      wait = std::min(wait, std::max(Clock::duration::zero(), due - Clock::now()));
+    }
+    (void)music.wake.try_acquire_for(wait);
+    music.wake_pending.store(false);
   }
 }
 
 void SDLCALL RenderMusic(void*, Uint8* stream, int length) {
-  bool ended = false;
-  {
-    std::lock_guard lock(music.mutex);
-    if (music.synth == nullptr) {
-      std::memset(stream, 0, static_cast<size_t>(length));
-      return;
-    }
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
-    while (frames > 0) {
-      if (music.ahead_read == music.ahead_filled) FillAheadLocked();
-      const int step = std::min(frames, music.ahead_filled - music.ahead_read);
-      std::memcpy(out,
-                  music.ahead.data() + static_cast<ptrdiff_t>(music.ahead_read) * kOutputChannels,
-                  static_cast<size_t>(step) * kOutputChannels * sizeof(int16_t));
-      out += static_cast<ptrdiff_t>(step) * kOutputChannels;
-      frames -= step;
-      music.ahead_read += step;
-      // The end is told once the output has been handed the buffer it played in.
-      if (music.ahead_end > 0 && music.ahead_read >= music.ahead_end) {
-        music.ahead_end = -1;
-        ended = true;
-      }
-    }
+  music.last_callback_ns.store(Clock::now().time_since_epoch().count());
+  const int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
+  const bool ended = music.ring.Read(reinterpret_cast<int16_t*>(stream), frames,
+                                     music.epoch.load(std::memory_order_acquire),
+                                     music.rendering.load(std::memory_order_relaxed));
+  if (music.ring.Filled() <= kRefillBlocks && music.rendering.load(std::memory_order_relaxed)) {
+    WakeRenderer();
   }
-  // The callback only changes at open and close, both of which wait for this function to
-  // return before they touch it.
+  // The end is told once the output has been handed the block it played in. The callback only
+  // changes at open and close, both of which wait for this function to return before they
+  // touch it.
   if (ended && music.notify) {
     music.notify();
   }
@@ -203,7 +249,8 @@ bool Cancelled() {
 // previous play keeps sounding into it.
 bool StartPlayLocked() {
   DeletePlayerLocked();
-  DropAheadLocked();
+  music.epoch.fetch_add(1);
+  music.rendering.store(false);
   music.playing = false;
   music.length = 0;
   Lib().fluid_synth_system_reset(music.synth);
@@ -218,98 +265,53 @@ bool StartPlayLocked() {
     return false;
   }
   music.playing = true;
+  music.rendering.store(true);
+  WakeRenderer();
   return true;
 }
 
-// The cut-down soundfonts the synthesizer's loader opens, by the names LoadSoundfont gives
-// them; any other name the loader opens as the file it is. An entry stays for the run, as the
-// synthesizer opens the file again whenever it loads an instrument's samples.
-std::mutex subsets_mutex;
-std::map<std::string, std::shared_ptr<const SoundfontSubset>> subsets;
-
-struct LoaderFile {
-  std::shared_ptr<const SoundfontSubset> subset;  // null: the file itself
-  QFile file;
-  int64_t pos = 0;  // in the subset
-};
-
-void* OpenForLoader(const char* name) {
-  auto f = std::make_unique<LoaderFile>();
-  {
-    std::lock_guard lock(subsets_mutex);
-    const auto found = subsets.find(name);
-    if (found != subsets.end()) f->subset = found->second;
-  }
-  f->file.setFileName(QString::fromStdString(f->subset ? f->subset->Path() : std::string(name)));
-  if (!f->file.open(QIODevice::ReadOnly)) return nullptr;
-  return f.release();
-}
-
-int ReadForLoader(void* buffer, fluid_long_long_t count, void* handle) {
-  auto* f = static_cast<LoaderFile*>(handle);
-  if (f->subset) {
-    if (!f->subset->Read(f->file, f->pos, static_cast<char*>(buffer), count)) return FLUID_FAILED;
-    f->pos += count;
-    return FLUID_OK;
-  }
-  return f->file.read(static_cast<char*>(buffer), count) == count ? FLUID_OK : FLUID_FAILED;
-}
-
-int SeekForLoader(void* handle, fluid_long_long_t offset, int origin) {
-  auto* f = static_cast<LoaderFile*>(handle);
-  const int64_t size = f->subset ? f->subset->Size() : f->file.size();
-  const int64_t now = f->subset ? f->pos : f->file.pos();
-  const int64_t to = origin == SEEK_SET   ? offset
-                     : origin == SEEK_CUR ? now + offset
-                                          : size + offset;
-  if (to < 0 || to > size) return FLUID_FAILED;
-  if (f->subset) {
-    f->pos = to;
-    return FLUID_OK;
-  }
-  return f->file.seek(to) ? FLUID_OK : FLUID_FAILED;
-}
-
-fluid_long_long_t TellForLoader(void* handle) {
-  auto* f = static_cast<LoaderFile*>(handle);
-  return f->subset ? f->pos : f->file.pos();
-}
-
-int CloseForLoader(void* handle) {
-  delete static_cast<LoaderFile*>(handle);
-  return FLUID_OK;
+// Why the game does not hand the soundfont to the synthesizer, or nullptr (also when it cannot
+// be read: the synthesizer then refuses it).
+const char* WhyLeftOut(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? WhyNotLoaded(file) : nullptr;
 }
 
 // The loading thread: builds the synthesizer with the first soundfont that loads, then hands
 // it to the music and starts the play asked for meanwhile. A soundfont whose header looked
 // right but whose body does not load leaves the music silent: plays then answer false.
-void LoadSynth(const std::vector<std::string>& soundfonts,
-               const std::optional<std::vector<PiecePreset>>& presets,
-               const MidiLoadHook& before_load) {
+void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& before_load) {
   if (before_load) {
     before_load();
   }
   fluid_settings_t* settings = Cancelled() ? nullptr : Lib().new_fluid_settings();
   fluid_synth_t* synth = nullptr;
   bool loaded = false;
+  std::string left_out;  // the last soundfont the game did not load, and why
   if (settings != nullptr) {
     ConfigureSynth(settings);
     synth = Lib().new_fluid_synth(settings);
-    if (synth != nullptr) UseSoundfontSubsets(settings, synth);
   }
   for (const std::string& path : soundfonts) {
     if (synth == nullptr || Cancelled()) {
       break;
     }
-    if (Lib().fluid_is_soundfont(path.c_str()) &&
-        LoadSoundfont(synth, path, presets) != FLUID_FAILED) {
+    if (!Lib().fluid_is_soundfont(path.c_str())) continue;
+    if (const char* why = WhyLeftOut(path)) {
+      left_out = "; " + path + " " + why;
+      continue;
+    }
+    if (LoadSoundfont(synth, path) != FLUID_FAILED) {
       loaded = true;
       break;
     }
   }
+  // The synthesizer's reader frees what it parsed the soundfont into once it has made its
+  // presets, a few MB the allocator would otherwise keep for the rest of the run.
+  malloc_trim(0);
   std::lock_guard lock(music.mutex);
   if (!loaded && !music.cancelled) {
-    qCInfo(lcAudio, "No music: no soundfont loads");
+    qCInfo(lcAudio, "No music: no soundfont loads%s", left_out.c_str());
   }
   if (!loaded || music.cancelled) {
     if (synth != nullptr) {
@@ -349,29 +351,7 @@ void ConfigureSynth(fluid_settings_t* settings) {
   Lib().fluid_settings_setint(settings, "synth.polyphony", 32);
 }
 
-void UseSoundfontSubsets(fluid_settings_t* settings, fluid_synth_t* synth) {
-  fluid_sfloader_t* loader = Lib().new_fluid_defsfloader(settings);
-  if (loader != nullptr) {
-    Lib().fluid_sfloader_set_callbacks(loader, OpenForLoader, ReadForLoader, SeekForLoader,
-                                       TellForLoader, CloseForLoader);
-    Lib().fluid_synth_add_sfloader(synth, loader);
-  }
-}
-
-int LoadSoundfont(fluid_synth_t* synth, const std::string& path,
-                  const std::optional<std::vector<PiecePreset>>& presets) {
-  if (presets) {
-    if (auto subset = SoundfontSubset::Make(path, *presets)) {
-      // A name no file has, so that only the loader that knows it opens it.
-      const std::string name = path + "#presets";
-      {
-        std::lock_guard lock(subsets_mutex);
-        subsets[name] = std::move(subset);
-      }
-      const int id = Lib().fluid_synth_sfload(synth, name.c_str(), 1);
-      if (id != FLUID_FAILED) return id;
-    }
-  }
+int LoadSoundfont(fluid_synth_t* synth, const std::string& path) {
   return Lib().fluid_synth_sfload(synth, path.c_str(), 1);
 }
 
@@ -403,9 +383,12 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
   SilenceSynthLog();
   music.notify = std::move(notify);
   QByteArray piece = ReadPiece(file);
-  if (!IsPlayableMidiFile(piece)) {
-    qCInfo(lcAudio, "No music: %s is missing or not a Standard MIDI File the game plays",
-           file.c_str());
+  if (piece.isEmpty()) {
+    qCInfo(lcAudio, "No music: %s is missing, unreadable, empty or larger than 4 MB", file.c_str());
+    return false;
+  }
+  if (const char* why = WhyNotPlayable(piece)) {
+    qCInfo(lcAudio, "No music: %s %s", file.c_str(), why);
     return false;
   }
   if (!AnySoundfont(soundfonts)) {
@@ -415,18 +398,17 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
            soundfonts.size());
     return false;
   }
-  if (!OpenAudioOutput()) {
-    return false;  // the output says why
-  }
+  // Without an output the music opens all the same, keeps its time and is heard once one
+  // comes (the output says why there is none).
+  OpenAudioOutput();
   {
     std::lock_guard lock(music.mutex);
     music.piece = std::move(piece);
-    music.ahead.assign(static_cast<size_t>(kAheadFrames) * kOutputChannels, 0);
     music.state = SynthState::Loading;
   }
-  music.loader =
-      std::thread(LoadSynth, soundfonts, PresetsOfPiece(music.piece), std::move(before_load));
-  Lib().Mix_HookMusic(RenderMusic, nullptr);
+  music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
+  music.renderer = std::thread(RenderAhead);
+  SetMusicHook(RenderMusic);
   music.hooked = true;
   return true;
 }
@@ -454,8 +436,9 @@ bool MidiStop() {
   }
   music.play_pending = false;
   music.playing = false;
+  music.epoch.fetch_add(1);
+  music.rendering.store(false);
   DeletePlayerLocked();
-  DropAheadLocked();
   if (music.synth != nullptr) {
     Lib().fluid_synth_all_sounds_off(music.synth, -1);
   }
@@ -463,9 +446,25 @@ bool MidiStop() {
 }
 
 bool MidiClose() {
+  // The music fades out as at a stop, if the output is there to play the fade.
+  if (music.hooked) {
+    uint32_t last = 0;
+    {
+      std::lock_guard lock(music.mutex);
+      last = music.epoch.fetch_add(1) + 1;
+      music.rendering.store(false);
+    }
+    const auto give_up = std::chrono::steady_clock::now() + kMostFadeWait;
+    while (music.ring.FadedEpoch() != last && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Handed out, the fade is still in the device's buffers and the sound server's: a process
+    // that ends now would cut it off there.
+    if (music.ring.FadedEpoch() == last) std::this_thread::sleep_for(kFadeDrain);
+  }
   // Unhooking waits for a running audio callback, so it must come before our own lock.
   if (music.hooked) {
-    Lib().Mix_HookMusic(nullptr, nullptr);
+    SetMusicHook(nullptr);
     music.hooked = false;
   }
   if (music.loader.joinable()) {
@@ -476,6 +475,17 @@ bool MidiClose() {
     // At most the one soundfont being read is still to wait for.
     music.loader.join();
   }
+  if (music.renderer.joinable()) {
+    {
+      std::lock_guard lock(music.mutex);
+      music.quit = true;
+    }
+    WakeRenderer();
+    music.renderer.join();
+    music.quit = false;
+  }
+  music.ring.Reset();
+  music.last_callback_ns.store(0);
   std::lock_guard lock(music.mutex);
   ReleaseLocked();
   music.state = SynthState::Closed;

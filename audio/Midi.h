@@ -23,7 +23,8 @@ using MidiLoadHook = std::function<void()>;
 // Opens the file (read into memory once) and the audio output if it is not open yet, and
 // starts loading the first soundfont of SoundfontCandidates() that loads on a thread of its
 // own, so that the call returns at once. False, quickly, when the file is missing or not a
-// playable MIDI file, no candidate is a readable soundfont, or there is no output. A
+// playable MIDI file, or no candidate is a readable soundfont. Without an audio output the
+// music opens all the same and keeps its time, to be heard once an output opens. A
 // soundfont that looks right but does not load leaves the music open and silent: MidiPlay
 // then answers false.
 bool MidiOpen(MidiNotify notify, const std::string& file);

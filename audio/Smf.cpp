@@ -3,36 +3,27 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
 
 namespace zelkor::audio {
 namespace {
 
-// Reads big-endian fields and variable-length quantities without running past the end.
+// Reads big-endian fields and variable-length quantities, never past the end it was given.
 class Reader {
  public:
   Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
   size_t Left() const { return size_ - pos_; }
-  bool AtEnd() const { return pos_ == size_; }
 
   std::optional<uint32_t> Bytes(int count) {
-    if (Left() < static_cast<size_t>(count)) {
-      return std::nullopt;
-    }
+    if (Left() < static_cast<size_t>(count)) return std::nullopt;
     uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-      value = (value << 8) | data_[pos_++];
-    }
+    for (int i = 0; i < count; ++i) value = (value << 8) | data_[pos_++];
     return value;
   }
 
   std::optional<uint8_t> Peek() const {
-    if (AtEnd()) {
-      return std::nullopt;
-    }
+    if (Left() == 0) return std::nullopt;
     return data_[pos_];
   }
 
@@ -41,26 +32,21 @@ class Reader {
     uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
       const auto byte = Bytes(1);
-      if (!byte) {
-        return std::nullopt;
-      }
+      if (!byte) return std::nullopt;
       value = (value << 7) | (*byte & 0x7F);
-      if ((*byte & 0x80) == 0) {
-        return value;
-      }
+      if ((*byte & 0x80) == 0) return value;
     }
     return std::nullopt;
   }
 
   bool Skip(uint32_t count) {
-    if (Left() < count) {
-      return false;
-    }
+    if (Left() < count) return false;
     pos_ += count;
     return true;
   }
 
-  Reader Sub(uint32_t count) const { return Reader(data_ + pos_, count); }
+  // The next `count` bytes as a reader of their own; the caller has checked they are there.
+  Reader Sub(uint32_t count) const { return Reader(data_ + pos_, std::min<size_t>(count, Left())); }
 
  private:
   const uint8_t* data_;
@@ -68,32 +54,33 @@ class Reader {
   size_t pos_ = 0;
 };
 
-// What a well-formed track holds: whether any note sounds, and its length in ticks.
-struct TrackSummary {
+constexpr uint32_t kDefaultTempo = 500'000;  // microseconds a quarter note, until a tempo event
+
+// What the tracks so far hold.
+struct Summary {
   bool has_notes = false;
-  uint64_t ticks = 0;
+  uint64_t ticks = 0;  // of the longest track
+  uint64_t events = 0;
+  uint32_t fastest_tempo = kDefaultTempo;
 };
 
-std::optional<TrackSummary> CheckTrack(Reader track) {
-  TrackSummary summary;
+// Adds one track to the summary; false when it is not well-formed.
+bool CheckTrack(Reader track, Summary& summary) {
+  uint64_t ticks = 0;
   // Kept across meta and system-exclusive events: many files rely on that, and the renderer
   // plays them.
   uint8_t running = 0;
   while (true) {
     const auto delta = track.Quantity();
-    if (!delta) {
-      return std::nullopt;
-    }
-    summary.ticks += *delta;
     const auto first = track.Peek();
-    if (!first) {
-      return std::nullopt;
-    }
+    if (!delta || !first) return false;
+    ticks += *delta;
+    ++summary.events;
     uint8_t status = *first;
     if (status & 0x80) {
       track.Skip(1);
     } else if (running == 0) {
-      return std::nullopt;  // data byte with no status to run on
+      return false;  // data byte with no status to run on
     } else {
       status = running;
     }
@@ -101,195 +88,77 @@ std::optional<TrackSummary> CheckTrack(Reader track) {
     if (status == 0xFF) {
       const auto type = track.Bytes(1);
       const auto length = track.Quantity();
-      if (!type || !length || !track.Skip(*length)) {
-        return std::nullopt;
+      if (!type || !length || track.Left() < *length) return false;
+      if (*type == 0x51 && *length == 3) {
+        const auto tempo = track.Bytes(3);
+        // A tempo of zero makes the piece last no time, which the length check refuses.
+        summary.fastest_tempo = std::min(summary.fastest_tempo, *tempo);
+      } else {
+        track.Skip(*length);
       }
       if (*type == 0x2F) {
-        return summary;
+        summary.ticks = std::max(summary.ticks, ticks);
+        return true;
       }
     } else if (status == 0xF0 || status == 0xF7) {
       const auto length = track.Quantity();
-      if (!length || !track.Skip(*length)) {
-        return std::nullopt;
-      }
+      if (!length || !track.Skip(*length)) return false;
     } else if (status >= 0xF1) {
-      return std::nullopt;  // system common and real-time messages have no place in a file
+      return false;  // system common and real-time messages have no place in a file
     } else {
       const int kind = status & 0xF0;
       const int count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
       uint8_t values[2] = {0, 0};
       for (int i = 0; i < count; ++i) {
         const auto value = track.Bytes(1);
-        if (!value || (*value & 0x80)) {
-          return std::nullopt;
-        }
+        if (!value || (*value & 0x80)) return false;
         values[i] = static_cast<uint8_t>(*value);
       }
-      if (kind == 0x90 && values[1] != 0) {
-        summary.has_notes = true;
-      }
+      if (kind == 0x90 && values[1] != 0) summary.has_notes = true;
       running = status;
-    }
-  }
-}
-
-// What a channel's events say about the presets it sounds with: the events in file order,
-// each with its tick and its track.
-struct ChannelEvent {
-  uint64_t tick = 0;
-  int track = 0;
-  int order = 0;
-  bool note = false;  // else a program change
-  int program = 0;
-  Note played;  // a note's key and velocity
-};
-
-// Adds the channel events of one well-formed track; false when it selects a bank or sends a
-// system-exclusive message.
-bool ScanTrack(Reader track, int index, std::vector<ChannelEvent> (&channels)[16]) {
-  uint8_t running = 0;
-  uint64_t tick = 0;
-  int order = 0;
-  while (true) {
-    const auto delta = track.Quantity();
-    const auto first = track.Peek();
-    if (!delta || !first) return true;
-    tick += *delta;
-    uint8_t status = *first;
-    if (status & 0x80) {
-      track.Skip(1);
-    } else {
-      status = running;
-    }
-    if (status == 0xFF) {
-      const auto type = track.Bytes(1);
-      const auto length = track.Quantity();
-      if (!type || !length || !track.Skip(*length) || *type == 0x2F) return true;
-      continue;
-    }
-    if (status == 0xF0 || status == 0xF7) return false;
-    const int kind = status & 0xF0;
-    const int count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-    uint8_t values[2] = {0, 0};
-    for (int i = 0; i < count; ++i) {
-      const auto value = track.Bytes(1);
-      if (!value) return true;
-      values[i] = static_cast<uint8_t>(*value);
-    }
-    running = status;
-    std::vector<ChannelEvent>& events = channels[status & 0x0F];
-    if (kind == 0xB0 && (values[0] == 0 || values[0] == 32)) return false;
-    if (kind == 0x90 && values[1] != 0) {
-      events.push_back({tick, index, order++, true, 0, {values[0], values[1]}});
-    } else if (kind == 0xC0) {
-      events.push_back({tick, index, order++, false, values[0], {}});
     }
   }
 }
 
 }  // namespace
 
-bool IsPlayableMidiFile(const QByteArray& data) {
+const char* WhyNotPlayable(const QByteArray& data) {
   Reader file(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
   const auto magic = file.Bytes(4);
   const auto header_length = file.Bytes(4);
-  if (!magic || *magic != 0x4D546864 /* MThd */ || !header_length || *header_length < 6) {
-    return false;
+  if (!magic || *magic != 0x4D546864 /* MThd */ || !header_length || *header_length < 6 ||
+      file.Left() < *header_length) {
+    return "is not a Standard MIDI File";
   }
   Reader header = file.Sub(*header_length);
-  if (!file.Skip(*header_length)) {
-    return false;
-  }
+  file.Skip(*header_length);
   const auto format = header.Bytes(2);
   const auto tracks = header.Bytes(2);
   const auto division = header.Bytes(2);
   // Time-code division (top bit set) is not played by the renderer.
   if (*format > 2 || *tracks == 0 || *division == 0 || (*division & 0x8000)) {
-    return false;
+    return "is a MIDI file of a format or timing the game does not play";
   }
+  if (*tracks > kMostTracks) return "has more tracks than the synthesizer plays (127)";
 
-  TrackSummary piece;
+  Summary piece;
   uint32_t found = 0;
   while (found < *tracks) {
     const auto type = file.Bytes(4);
     const auto length = file.Bytes(4);
-    if (!type || !length || file.Left() < *length) {
-      return false;
-    }
+    if (!type || !length || file.Left() < *length) return "is a cut-off MIDI file";
     if (*type == 0x4D54726B /* MTrk */) {
-      const auto track = CheckTrack(file.Sub(*length));
-      if (!track) {
-        return false;
-      }
-      piece.has_notes = piece.has_notes || track->has_notes;
-      piece.ticks = std::max(piece.ticks, track->ticks);
+      if (!CheckTrack(file.Sub(*length), piece)) return "has a malformed track";
       ++found;
     }
     file.Skip(*length);  // chunks of unknown types are skipped, as the format asks
   }
-  // A piece of no length would be restarted at every buffer of the output.
-  return piece.has_notes && piece.ticks > 0;
-}
-
-std::optional<std::vector<PiecePreset>> PresetsOfPiece(const QByteArray& data) {
-  if (!IsPlayableMidiFile(data)) return std::nullopt;
-  Reader file(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
-  file.Skip(4);
-  const auto header_length = file.Bytes(4);
-  file.Skip(*header_length);
-  std::vector<ChannelEvent> channels[16];
-  for (int index = 0; !file.AtEnd(); ++index) {
-    const auto type = file.Bytes(4);
-    const auto length = file.Bytes(4);
-    if (!type || !length) break;
-    if (*type == 0x4D54726B /* MTrk */ && !ScanTrack(file.Sub(*length), index, channels)) {
-      return std::nullopt;
-    }
-    file.Skip(*length);
-  }
-  constexpr int kPercussionChannel = 9;
-  constexpr int kPercussionBank = 128;
-  std::map<PresetNumber, std::set<Note>> presets;
-  for (int channel = 0; channel < 16; ++channel) {
-    const std::vector<ChannelEvent>& events = channels[channel];
-    const bool percussion = channel == kPercussionChannel;
-    std::set<Note> played;
-    for (const ChannelEvent& e : events) {
-      if (e.note) played.insert(e.played);
-    }
-    const auto add = [&](int program) {
-      for (const PresetNumber number :
-           {PresetNumber{percussion ? kPercussionBank : 0, program},
-            PresetNumber{percussion ? kPercussionBank : 0, percussion ? 0 : program}}) {
-        presets[number].insert(played.begin(), played.end());
-      }
-    };
-    const ChannelEvent* chosen = nullptr;  // the first program change
-    for (const ChannelEvent& e : events) {
-      if (!e.note && (chosen == nullptr || e.tick < chosen->tick)) chosen = &e;
-    }
-    bool notes = false;
-    for (const ChannelEvent& e : events) {
-      if (!e.note) continue;
-      notes = true;
-      // A note at the tick of the first program change but on another track may sound first:
-      // the player takes the tracks in turn.
-      const bool before =
-          chosen == nullptr || e.tick < chosen->tick ||
-          (e.tick == chosen->tick && (e.track != chosen->track || e.order < chosen->order));
-      if (before) add(0);
-    }
-    if (!notes) continue;
-    for (const ChannelEvent& e : events) {
-      if (!e.note) add(e.program);
-    }
-  }
-  std::vector<PiecePreset> out;
-  out.reserve(presets.size());
-  for (const auto& [number, notes] : presets) {
-    out.push_back({number, std::vector<Note>(notes.begin(), notes.end())});
-  }
-  return out;
+  if (!piece.has_notes) return "has no note to sound";
+  if (piece.events > kMostEvents) return "has more events than the game plays (100,000)";
+  // The shortest the piece can last: every tick at the fastest tempo it ever sets.
+  const double seconds = static_cast<double>(piece.ticks) * piece.fastest_tempo / *division / 1e6;
+  if (seconds < kShortestPieceSeconds) return "is too short: it would restart over and over";
+  return nullptr;
 }
 
 }  // namespace zelkor::audio

@@ -71,9 +71,6 @@ MixerShotPlayer::~MixerShotPlayer() {
 
 void MixerShotPlayer::Load() {
   loaded_ = true;
-  if (!OpenAudioOutput()) {
-    return;
-  }
   const char* names[] = {"HIT", "MISS"};
   for (size_t i = 0; i < chunks_.size(); ++i) {
     const QByteArray wave = source_ ? source_(names[i]) : QByteArray();
@@ -86,11 +83,22 @@ void MixerShotPlayer::Load() {
     if (rw != nullptr) {
       chunks_[i] = Libraries()->Mix_LoadWAV_RW(rw, 1);
     }
+    // Decoded to the output's format, 16-bit samples.
+    if (chunks_[i] != nullptr) {
+      auto* samples = reinterpret_cast<int16_t*>(chunks_[i]->abuf);
+      for (Uint32 k = 0; k < chunks_[i]->alen / sizeof(int16_t); ++k) {
+        samples[k] = WithShotGain(samples[k]);
+      }
+    }
   }
 }
 
 void MixerShotPlayer::Play(SoundKind sound) {
   if (sound == SoundKind::None) {
+    return;
+  }
+  // Also where a missing or lost output is tried again; the sounds are decoded once it opens.
+  if (!OpenAudioOutput()) {
     return;
   }
   if (!loaded_) {
@@ -99,7 +107,7 @@ void MixerShotPlayer::Play(SoundKind sound) {
   Mix_Chunk* chunk = chunks_[sound == SoundKind::Hit ? 0 : 1];
   // Playing on the shot channel halts whatever shot sound is still playing there.
   if (chunk != nullptr) {
-    Libraries()->Mix_PlayChannel(kShotChannel, chunk, 0);
+    PlayShot(chunk);
   }
 }
 

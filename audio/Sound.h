@@ -58,12 +58,19 @@ class TsndThread {
   std::thread thread_;
 };
 
+// A shot's sample as it is mixed: halved, as the music is (kMusicGain), so that a shot at full
+// scale over the music's loudest moment stays under full scale. Rounded to the nearest value.
+inline int16_t WithShotGain(int16_t sample) {
+  return static_cast<int16_t>(sample >= 0 ? (sample + 1) / 2 : -((1 - sample) / 2));
+}
+
 // Where the player gets a WAVE resource's bytes ("HIT", "MISS"); an empty array when there
 // is none.
 using WaveSource = std::function<QByteArray(const char* name)>;
 
 // Plays the shot sounds through the program's audio output, all on one mixer channel. The
-// output is opened and the two sounds are decoded on the first Play, on the calling (worker)
+// output is opened (or tried again, see OpenAudioOutput) at every Play, and the two sounds are
+// decoded on the first Play that finds it open, on the calling (worker)
 // thread; a sound that fails to load stays silent for the rest of the run.
 class MixerShotPlayer final : public ShotPlayer {
  public:

@@ -3,12 +3,9 @@
 #include <fluidsynth.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "audio/Output.h"
-#include "audio/Smf.h"
 #include "audio/Upsampler.h"
 
 namespace zelkor::audio {
@@ -23,13 +20,9 @@ constexpr int kSynthRate = kOutputRate / 2;
 // same settings.
 void ConfigureSynth(fluid_settings_t* settings);
 
-// Lets the synthesizer load soundfonts cut down to the presets a piece uses (LoadSoundfont).
-// Once for each synthesizer, before it loads any soundfont.
-void UseSoundfontSubsets(fluid_settings_t* settings, fluid_synth_t* synth);
-// Loads the soundfont at `path`: cut down to the presets given when they are known and it can
-// be, whole otherwise. The soundfont's id, or FLUID_FAILED.
-int LoadSoundfont(fluid_synth_t* synth, const std::string& path,
-                  const std::optional<std::vector<PiecePreset>>& presets);
+// Loads the soundfont at `path` whole, by the synthesizer's own reader, which reads its samples
+// only when a preset that plays them is first chosen. The soundfont's id, or FLUID_FAILED.
+int LoadSoundfont(fluid_synth_t* synth, const std::string& path);
 
 // Fills `frames` interleaved 16-bit stereo frames at the output's rate with what the
 // synthesizer plays next, through the upsampler that belongs to this synthesizer.

@@ -7,7 +7,7 @@
 // same or not. Before the table: the upsampler alone, and each in a process of its own: the music
 // alone, playing in real time through the game's audio code and SDL's dummy output (the floor of
 // the game's music), the output alone without a synthesizer (the audio libraries' fixed cost),
-// and the synthesizer's memory with the soundfont whole and cut down to the piece's presets.
+// and the synthesizer's memory with the soundfont loaded as the game loads it.
 // With --to-disk FILE it writes the piece as the game plays it through SDL's disk output, and
 // with --compare BEFORE AFTER it sets two such recordings side by side.
 #include <fluidsynth.h>
@@ -29,11 +29,8 @@
 #include <string>
 #include <vector>
 
-#include <QByteArray>
-
 #include "audio/Midi.h"
 #include "audio/Output.h"
-#include "audio/Smf.h"
 #include "audio/SynthSettings.h"
 #include "audio/Upsampler.h"
 #include "bench/ProcStatus.h"
@@ -48,19 +45,7 @@ struct Variant {
   const char* Name;
   std::function<void(fluid_settings_t*)> Settings;
   std::function<void(fluid_synth_t*)> Synth;
-  bool Whole = false;  // the whole soundfont, not the one cut down to the piece's presets
 };
-
-// Loads the soundfont as the game does, cut down to the piece's presets, or whole.
-bool LoadSoundfont(fluid_settings_t* settings, fluid_synth_t* synth, const char* soundfont,
-                   const std::vector<char>& piece, bool whole) {
-  if (synth == nullptr) return false;
-  zelkor::audio::UseSoundfontSubsets(settings, synth);
-  const auto presets = whole ? std::nullopt
-                             : zelkor::audio::PresetsOfPiece(
-                                   QByteArray(piece.data(), static_cast<qsizetype>(piece.size())));
-  return zelkor::audio::LoadSoundfont(synth, soundfont, presets) != FLUID_FAILED;
-}
 
 struct Rendering {
   double CpuMsPerSecond = 0;
@@ -99,7 +84,7 @@ bool Render(const Variant& variant, const std::vector<char>& piece, const char* 
   double rate = 0;
   fluid_settings_getnum(settings, "synth.sample-rate", &rate);
   fluid_synth_t* synth = new_fluid_synth(settings);
-  if (!LoadSoundfont(settings, synth, soundfont, piece, variant.Whole)) {
+  if (synth == nullptr || zelkor::audio::LoadSoundfont(synth, soundfont) == FLUID_FAILED) {
     return false;
   }
   if (variant.Synth) variant.Synth(synth);
@@ -235,13 +220,13 @@ double ResidentMB() { return zelkor::bench::StatusMB("self", "VmRSS:"); }
 double PeakMB() { return zelkor::bench::StatusMB("self", "VmHWM:"); }
 
 // What the synthesizer itself holds in memory with the game's settings and this soundfont,
-// whole or cut down to the piece's presets, measured in a process of its own (this program run
+// loaded whole as the game loads it, measured in a process of its own (this program run
 // again), which loads nothing else: step by step, the resident memory each step adds (the
 // settings, the synthesizer, the soundfont loaded, then ten seconds of the piece, when its
 // instruments' samples are in), and the peak. The settings and the synthesizer cost what they
 // cost whatever the soundfont: the first synthesizer of a process also sets up the library's
 // tables and the instrument library it brings along.
-int SynthMemory(const char* soundfont, bool whole) {
+int SynthMemory(const char* soundfont) {
   std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
   const std::vector<char> piece{std::istreambuf_iterator<char>(file), {}};
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
@@ -262,7 +247,7 @@ int SynthMemory(const char* soundfont, bool whole) {
   step("settings");
   fluid_synth_t* synth = new_fluid_synth(settings);
   step("synthesizer");
-  if (!LoadSoundfont(settings, synth, soundfont, piece, whole)) return 1;
+  if (zelkor::audio::LoadSoundfont(synth, soundfont) == FLUID_FAILED) return 1;
   step("soundfont");
   fluid_player_t* player = new_fluid_player(synth);
   fluid_player_add_mem(player, piece.data(), piece.size());
@@ -274,8 +259,8 @@ int SynthMemory(const char* soundfont, bool whole) {
   }
   step("10 s of the piece");
   std::printf("synthesizer memory, %-36s %+5.1f MB resident (%s; peak %+.1f MB)\n",
-              whole ? "the whole soundfont:" : "the soundfont cut to the piece's presets:",
-              last - before, steps.c_str(), PeakMB() - before);
+              "the soundfont as the game loads it:", last - before, steps.c_str(),
+              PeakMB() - before);
   delete_fluid_player(player);
   delete_fluid_synth(synth);
   delete_fluid_settings(settings);
@@ -445,8 +430,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--compare") {
     return CompareRecordings(argv[2], argv[3]);
   }
-  if (argc == 4 && std::string(argv[1]) == "--memory") {
-    return SynthMemory(argv[3], std::string(argv[2]) == "whole");
+  if (argc == 3 && std::string(argv[1]) == "--memory") {
+    return SynthMemory(argv[2]);
   }
   const char* soundfont = argc > 1 ? argv[1] : "/usr/share/sounds/sf2/default-GM.sf2";
   std::ifstream file(ZELKOR_MUSIC_FILE, std::ios::binary);
@@ -501,7 +486,6 @@ int main(int argc, char** argv) {
       {"from the game's settings",
        {
            {"the game's settings", game, {}},
-           {"  the whole soundfont", game, {}, true},
            {"  chorus off", with(game, "synth.chorus.active", 0), {}},
            {"  polyphony 24", with(game, "synth.polyphony", 24), {}},
            {"  polyphony 16", with(game, "synth.polyphony", 16), {}},
@@ -519,12 +503,9 @@ int main(int argc, char** argv) {
       std::printf("%s: could not be measured\n", what);
     }
   }
-  for (const char* how : {"whole", "cut"}) {
-    std::fflush(stdout);
-    const std::string command =
-        std::string("'") + argv[0] + "' --memory " + how + " '" + soundfont + "'";
-    if (std::system(command.c_str()) != 0)
-      std::printf("synthesizer memory: could not be measured\n");
+  std::fflush(stdout);
+  if (std::system((std::string("'") + argv[0] + "' --memory '" + soundfont + "'").c_str()) != 0) {
+    std::printf("synthesizer memory: could not be measured\n");
   }
   for (const Group& group : groups) {
     std::printf("\n%s\n%-32s %6s %6s %6s %6s %6s  %s\n", group.Title, "settings", "ms/s", "voices",

@@ -21,6 +21,7 @@
 
 #include "../support/LogCapture.h"
 #include "Pieces.h"
+#include "Soundfonts.h"
 #include "assets/Resources.h"
 #include "audio/Log.h"
 #include "audio/Midi.h"
@@ -142,12 +143,18 @@ TEST_F(DiskOutput, MissCutsOffTheHitStillPlaying) {
   // Without music the shots are heard all the same.
   EXPECT_FALSE(MidiOpen(nullptr, dir_ + "-missing.mid"));
 
-  const std::vector<int16_t> hit = Tone(0.5, 880, 9000, 1.0);
-  const std::vector<int16_t> miss = Tone(0.3, 330, 7000, 0.5);
+  const std::vector<int16_t> hit_wave = Tone(0.5, 880, 9000, 1.0);
+  const std::vector<int16_t> miss_wave = Tone(0.3, 330, 7000, 0.5);
   MixerShotPlayer player([&](const char* name) {
     const std::string n = name;
-    return n == "HIT" ? WaveFile(hit, kRate) : n == "MISS" ? WaveFile(miss, kRate) : QByteArray();
+    return n == "HIT"    ? WaveFile(hit_wave, kRate)
+           : n == "MISS" ? WaveFile(miss_wave, kRate)
+                         : QByteArray();
   });
+  // The sounds as they are mixed.
+  std::vector<int16_t> hit(hit_wave.size()), miss(miss_wave.size());
+  std::transform(hit_wave.begin(), hit_wave.end(), hit.begin(), WithShotGain);
+  std::transform(miss_wave.begin(), miss_wave.end(), miss.begin(), WithShotGain);
   TsndThread worker(player);
 
   worker.Request(SoundKind::Hit);
@@ -235,7 +242,8 @@ TEST_F(DiskOutput, EndNoticeComesAsTheLastEventIsHandedToTheOutput) {
   // output, but the notice must wait until the output is handed the buffer the note starts in,
   // and come no later than that either. The note falls in each of four buffers in turn, so that
   // a notice sent when the note is rendered comes early wherever a block rendered ahead starts.
-  for (const double buffers : {20.5, 21.5, 22.5, 23.5}) {
+  const double first = std::floor(0.47 * kRate / kOutputChunkFrames) + 0.5;
+  for (const double buffers : {first, first + 1, first + 2, first + 3}) {
     SCOPED_TRACE(::testing::Message() << "note " << buffers << " buffers in");
     const auto ticks =
         static_cast<uint32_t>(buffers * kOutputChunkFrames / kRate * kTicksPerSecond);
@@ -256,13 +264,15 @@ TEST_F(DiskOutput, EndNoticeComesAsTheLastEventIsHandedToTheOutput) {
         WaitUntil([&] { return FramesWritten() > notice + 3 * size_t{kOutputChunkFrames}; }));
     const std::vector<int16_t> out = Written();
     MidiClose();
-    const auto onset = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                                    [](int16_t s) { return std::abs(s) > 8; });
+    // From past the fade of the previous round's note on.
+    const auto onset = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start + kSettle),
+                                    out.end(), [](int16_t s) { return std::abs(s) > 1; });
     ASSERT_NE(onset, out.end()) << "the note was not heard";
     const auto heard = static_cast<size_t>(onset - out.begin());
     EXPECT_GE(heard, start + Frames(0.4)) << "the note came early";
-    // The output's file may not yet hold the last buffer written before the one handed over.
-    EXPECT_LT(heard, notice + 2 * size_t{kOutputChunkFrames})
+    // The output's file may not yet hold the last buffer written before the one handed over,
+    // and the instrument's sample opens with some 33 ms of near-silence.
+    EXPECT_LT(heard, notice + 2 * size_t{kOutputChunkFrames} + Frames(0.04))
         << "the notice came before the note played";
     EXPECT_LE(notice, heard + kOutputChunkFrames) << "the notice came buffers after the note";
   }
@@ -330,6 +340,7 @@ TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
     SoundKind kind;
     const char* name;
     double rms = 0;
+    int peak = 0;
   };
   Shot shots[] = {{SoundKind::Hit, "HIT"}, {SoundKind::Miss, "MISS"}};
   {
@@ -356,6 +367,9 @@ TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
       const auto start = static_cast<size_t>(first - out.begin());
       ASSERT_GE(out.size(), start + length);
       shot.rms = Rms(out, start, start + length);
+      for (size_t i = start; i < start + length; ++i) {
+        shot.peak = std::max(shot.peak, std::abs(static_cast<int>(out[i])));
+      }
     }
   }
 
@@ -384,6 +398,73 @@ TEST_F(DiskOutput, MusicPlaysAsLoudAsTheShotSoundsAndNeverClips) {
     EXPECT_NEAR(music, Dbfs(shot.rms), 6.0) << shot.name;
   }
   EXPECT_LT(Dbfs(peak), -0.5) << "the music clips";
+  // The loudest shot over the music's loudest moment stays under full scale.
+  for (const Shot& shot : shots) {
+    EXPECT_LT(peak + shot.peak, 32767) << shot.name;
+  }
+}
+
+TEST_F(DiskOutput, ShotsOverTheMusicNeverReachFullScale) {
+  std::binary_semaphore ended(0);
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); }, ZELKOR_MIDI_FILE));
+  ASSERT_TRUE(MidiPlay());
+  MixerShotPlayer player([](const char* name) { return assets::LoadWave(name); });
+  TsndThread worker(player);
+  const size_t from = FramesWritten();
+  // Five seconds of shooting, hits and misses in turn, ten a second.
+  for (int i = 0; i < 50; ++i) {
+    worker.Request(i % 3 == 0 ? SoundKind::Miss : SoundKind::Hit);
+    std::this_thread::sleep_for(100ms);
+  }
+  worker.Stop();
+  const std::vector<int16_t> both = WrittenFrames();
+  MidiClose();
+  ASSERT_GT(both.size(), 2 * (from + Frames(4)));
+  int peak = 0;
+  for (size_t i = 2 * from; i < both.size(); ++i) {
+    peak = std::max(peak, std::abs(static_cast<int>(both[i])));
+  }
+  EXPECT_GT(peak, 8000) << "shots and music were heard";
+  EXPECT_LT(peak, 32767);
+}
+
+// Where the music falls silent for good after `from`: the first frame of the silence that lasts
+// to the end of `out`.
+size_t SilentFrom(const std::vector<int16_t>& out, size_t from) {
+  size_t silent = out.size();
+  while (silent > from && std::abs(out[silent - 1]) <= 1) --silent;
+  return silent;
+}
+
+TEST_F(DiskOutput, MusicSwitchedOffOrClosedFadesOut) {
+  // A held chord, loud enough that a cut would click.
+  Track chord;
+  chord.Event(0, {0xC0, 48});
+  for (uint8_t key : {48, 55, 60, 64}) chord.Event(0, {0x90, key, 110});
+  const std::string piece = WriteFile(".mid", MidiFile(chord.End(kTicksPerSecond * 10)));
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed" : "switched off");
+    ASSERT_TRUE(MidiOpen(nullptr, piece));
+    ASSERT_TRUE(MidiPlay());
+    const size_t started = FramesWritten();
+    ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > started + Frames(1.0); }));
+    const size_t stopped = FramesWritten();
+    if (close) {
+      MidiClose();
+    } else {
+      ASSERT_TRUE(MidiStop());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > stopped + Frames(0.3); }));
+    const std::vector<int16_t> out = Written();
+    const size_t end = SilentFrom(out, stopped);
+    ASSERT_LT(end, stopped + Frames(0.1)) << "the music stops at once";
+    ASSERT_GT(end, Frames(0.04));
+    const double before = Rms(out, end - Frames(0.04), end - Frames(0.02));
+    const double last = Rms(out, end - Frames(0.002), end);
+    EXPECT_GT(before, 300) << "the chord was heard";
+    EXPECT_LE(last, 0.35 * before) << "a cut, not a fade";
+    MidiClose();
+  }
 }
 
 // Holds the soundfont's load on its thread until the test lets it go.
@@ -494,9 +575,79 @@ TEST_F(DiskOutput, SoundfontThatDoesNotLoadLeavesTheMusicSilent) {
   EXPECT_TRUE(Silent(Written(), 0, FramesWritten()));
 }
 
+// Soundfonts from outside are read by the synthesizer's own reader, whole: one plays as the
+// synthesizer plays it, or, when it refuses it or it has more zones than the game gives memory
+// for, the music stays silent with one line said.
+TEST_F(DiskOutput, SoundfontsPlayAsTheSynthesizerLoadsThemOrNotAtAll) {
+  const std::string piece =
+      WriteFile(".mid", MidiFile(Track().NoteOn(0, 60).NoteOff(kTicksPerSecond / 2, 60).End()));
+  // The same preset listed thousands of times, the last listing (which the synthesizer keeps)
+  // over one run of thousands of zones.
+  const auto listed = [](int zones) {
+    std::vector<std::vector<Zone>> presets(5000);
+    presets.back().assign(static_cast<size_t>(zones),
+                          Zone{{{kKeyRange, Range(0, 127)}, {kInstrument, 0}}});
+    return SoundfontOf(std::vector<PresetNumber>(5000), presets, OneInstrument());
+  };
+  QByteArray huge_info = Riff("ICMT", "x");
+  huge_info.replace(4, 4, Le(0x7FF00000, 4));
+  struct Case {
+    const char* name;
+    QByteArray soundfont;
+    QString logged;  // nothing: the music is heard
+  };
+  const QString refused = QStringLiteral("zelkor.audio: No music: no soundfont loads");
+  const Case cases[] = {
+      {"a preset of one zone",
+       SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument()),
+       {}},
+      // Only a preset's first zone may be its global zone: a later one without an instrument is
+      // left out, and the zone after it still plays the note.
+      {"a zone for other keys, one without an instrument, then the note's",
+       SoundfontOf({{0, 0}},
+                   {{Zone{{{kKeyRange, Range(0, 59)}, {kInstrument, 0}}}, Zone{{{kPan, 500}}},
+                     Zone{{{kKeyRange, Range(60, 127)}, {kInstrument, 0}}}}},
+                   OneInstrument()),
+       {}},
+      {"one preset listed 5,000 times over 10,000 zones", listed(10000), {}},
+      {"the same over 30,000 zones", listed(30000),
+       refused + QStringLiteral("; %1 has more zones than the game loads (16,384)")},
+      {"an INFO list that claims 2 GB",
+       SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument(), huge_info), refused},
+  };
+  test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string soundfont = WriteFile(".sf2", c.soundfont);
+    std::binary_semaphore ended(0);
+    const size_t start = FramesWritten();
+    ASSERT_TRUE(MidiOpen([&] { ended.release(); }, piece, {soundfont}));
+    // True while the soundfont loads; a refused one may already have failed.
+    const bool asked = MidiPlay();
+    if (c.logged.isEmpty()) {
+      ASSERT_TRUE(asked);
+      ASSERT_TRUE(ended.try_acquire_for(10s));
+      EXPECT_GT(Rms(Written(), start, FramesWritten()), 50);
+      EXPECT_EQ(log.Take(), QStringList());
+    } else {
+      ASSERT_TRUE(WaitUntil([] { return !MidiPlay(); }));
+      EXPECT_TRUE(Silent(Written(), start, FramesWritten()));
+      EXPECT_EQ(log.Take(), QStringList{c.logged.contains(u'%')
+                                            ? c.logged.arg(QString::fromStdString(soundfont))
+                                            : c.logged});
+    }
+    EXPECT_TRUE(MidiClose());
+  }
+}
+
 TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   const std::string midi = WriteFile(".mid", ShortPiece());
   const std::string text = WriteFile(".txt", "not music\n");
+  QByteArray tracks = Header(1, 128);
+  for (int i = 0; i < 128; ++i) tracks += Track().NoteOn(0, 60).NoteOff(960, 60).End().Chunk();
+  const std::string many_tracks = WriteFile("-128.mid", tracks);
+  const std::string few_ticks =
+      WriteFile("-ticks.mid", MidiFile(Track().NoteOn(0, 60).NoteOff(3, 60).End()));
   struct Case {
     const char* name;
     std::string file;
@@ -507,19 +658,23 @@ TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   const Case cases[] = {
       {"missing file", dir_ + "-missing.mid", SoundfontCandidates(), "disk",
        QString::fromStdString("zelkor.audio: No music: " + dir_ +
-                              "-missing.mid is missing or not a Standard MIDI File the game "
-                              "plays")},
+                              "-missing.mid is missing, unreadable, empty or larger than 4 MB")},
       {"not a MIDI file", text, SoundfontCandidates(), "disk",
-       QString::fromStdString("zelkor.audio: No music: " + text +
-                              " is missing or not a Standard MIDI File the game plays")},
+       QString::fromStdString("zelkor.audio: No music: " + text + " is not a Standard MIDI File")},
+      {"128 tracks, more than the synthesizer's player plays", many_tracks, SoundfontCandidates(),
+       "disk",
+       QString::fromStdString("zelkor.audio: No music: " + many_tracks +
+                              " has more tracks than the synthesizer plays (127)")},
+      {"a piece of three ticks, which would restart at every buffer", few_ticks,
+       SoundfontCandidates(), "disk",
+       QString::fromStdString("zelkor.audio: No music: " + few_ticks +
+                              " is too short: it would restart over and over")},
       {"no soundfont",
        midi,
        {dir_ + "-missing.sf2", text},
        "disk",
        QStringLiteral("zelkor.audio: No music: none of the 2 soundfont places holds a soundfont "
                       "(SDL_SOUNDFONTS names them)")},
-      {"no audio output", midi, SoundfontCandidates(), "no-such-driver",
-       QStringLiteral("zelkor.audio: No sound or music: no audio output")},
   };
   test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
   for (const Case& c : cases) {
@@ -540,6 +695,36 @@ TEST_F(DiskOutput, MusicThatCannotPlayAnswersFalse) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   EXPECT_TRUE(MidiOpen(nullptr, midi));
   EXPECT_EQ(log.Take(), QStringList());
+}
+
+// A session whose sound server comes after the game: the music opens all the same, keeps its
+// time, and is heard from where in the piece it would be once the output is found.
+TEST_F(DiskOutput, MusicWithoutAnOutputKeepsItsTimeAndIsHeardOnceOneOpens) {
+  constexpr double kPiece = 3.0;
+  const std::string piece =
+      WriteFile(".mid", MidiFile(Track().NoteOn(0, 60).NoteOff(kTicksPerSecond * 3, 60).End()));
+  test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::binary_semaphore ended(0);
+  ASSERT_TRUE(MidiOpen([&] { ended.release(); }, piece));
+  ASSERT_TRUE(MidiPlay());
+  std::this_thread::sleep_for(1200ms);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  ASSERT_TRUE(WaitUntil([&] { return FramesWritten() > 0; })) << "the output was not tried again";
+  ASSERT_TRUE(ended.try_acquire_for(10s));
+  const size_t at_end = FramesWritten();
+  const std::vector<int16_t> out = Written();
+  MidiClose();
+  EXPECT_GT(Rms(out, 0, at_end), 50) << "the music was heard once the output opened";
+  // The piece went on meanwhile: what is left of it once the output opens is at most what
+  // is left 1.2 s in, not the whole piece.
+  EXPECT_LT(at_end, Frames(kPiece - 1.2 + 0.5));
+  const QStringList lines = log.Take();
+  ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(
+      lines[0].startsWith(QStringLiteral("zelkor.audio: No sound or music: no audio output")))
+      << lines[0].toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("zelkor.audio: Sound output found"));
 }
 
 TEST(AudioLog, IsOffUnlessTurnedOn) {

@@ -15,6 +15,21 @@ using namespace testing;
 
 Track OneNote() { return std::move(Track().NoteOn(0, 60).NoteOff(480, 60).End()); }
 
+// A format-1 file of `count` tracks of one note each.
+QByteArray Tracks(int count) {
+  QByteArray file = Header(1, static_cast<uint16_t>(count));
+  for (int i = 0; i < count; ++i) file += OneNote().Chunk();
+  return file;
+}
+
+// A piece of one track of `count` events in all, its end included, a second long.
+QByteArray Events(int count) {
+  Track track;
+  track.NoteOn(0, 60);
+  for (int i = 2; i < count; ++i) track.Event(0, {0x80, 60, 0});
+  return MidiFile(track.End(kTicksPerSecond));
+}
+
 TEST(IsPlayableMidiFile, TellsPlayableFilesFromTheRest) {
   const QByteArray good = MidiFile(OneNote());
   struct Case {
@@ -74,6 +89,24 @@ TEST(IsPlayableMidiFile, TellsPlayableFilesFromTheRest) {
        false},
       {"bytes after the last track are ignored", good + QByteArray("MTrk\x7F\xFF\xFF\xFF", 8),
        true},
+      {"the announced track, then a chunk whose length runs far past the end",
+       MidiFile(OneNote()) + QByteArray("MTrk\x7F\xFF\xFF\xFF", 8), true},
+      {"as many tracks as the synthesizer's player plays", Tracks(127), true},
+      {"one more: the player would play none", Tracks(128), false},
+      {"a fifth of a second", MidiFile(Track().NoteOn(0, 60).End(kTicksPerSecond / 5)), true},
+      {"a few ticks: restarted at every buffer",
+       MidiFile(Track().NoteOn(0, 60).NoteOff(3, 60).End()), false},
+      {"a second at the default tempo, but ten times as fast",
+       MidiFile(Track()
+                    .Event(0, {0xFF, 0x51, 0x03, 0x00, 0xC3, 0x50})
+                    .NoteOn(0, 60)
+                    .NoteOff(kTicksPerSecond, 60)
+                    .End()),
+       false},
+      {"a tempo of zero",
+       MidiFile(Track().Event(0, {0xFF, 0x51, 0x03, 0, 0, 0}).NoteOn(0, 60).End(960)), false},
+      {"as many events as the player is given", Events(kMostEvents), true},
+      {"one more", Events(kMostEvents + 1), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsPlayableMidiFile(c.data), c.playable) << c.name;

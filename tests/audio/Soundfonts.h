@@ -1,0 +1,105 @@
+#pragma once
+
+// Small soundfonts made in code for the audio tests, field by field, good and hostile.
+
+#include <QByteArray>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "Pieces.h"
+
+namespace zelkor::audio::testing {
+
+// A preset as a MIDI channel selects it.
+struct PresetNumber {
+  int Bank = 0;
+  int Program = 0;
+};
+
+// A zone of a preset or an instrument: its generators in order, each an operator and its amount.
+struct Zone {
+  std::vector<std::pair<uint16_t, uint16_t>> Generators;
+};
+
+// Key and velocity ranges as generator amounts: the lowest value in the low byte.
+inline uint16_t Range(int low, int high) { return static_cast<uint16_t>(low | high << 8); }
+constexpr uint16_t kKeyRange = 43, kPan = 17, kAttenuation = 48, kInstrument = 41,
+                   kSampleModes = 54, kSampleId = 53;
+
+inline QByteArray Name(const char* name, int size) {
+  return QByteArray(name).leftJustified(size, '\0');
+}
+inline QByteArray Riff(const char* type, const QByteArray& body) {
+  return QByteArray(type, 4) + Le(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+// The headers of one level (presets or instruments) with their zones: bags, modulators and
+// generators, each list closed by its terminal record.
+struct Level {
+  QByteArray Headers, Bags, Modulators, Generators;
+};
+template <typename Header>
+Level Zones(const std::vector<std::vector<Zone>>& zones, Header header, const QByteArray& end,
+            const QByteArray& tail) {
+  Level level;
+  uint32_t bag = 0, generator = 0;
+  for (size_t i = 0; i < zones.size(); ++i) {
+    level.Headers += header(i) + Le(bag, 2) + tail;
+    for (const Zone& zone : zones[i]) {
+      level.Bags += Le(generator, 2) + Le(0, 2);
+      for (const auto& [op, amount] : zone.Generators) {
+        level.Generators += Le(op, 2) + Le(amount, 2);
+        ++generator;
+      }
+      ++bag;
+    }
+  }
+  level.Headers += end + Le(bag, 2) + tail;
+  level.Bags += Le(generator, 2) + Le(0, 2);
+  level.Modulators = QByteArray(10, '\0');
+  level.Generators += QByteArray(4, '\0');
+  return level;
+}
+
+// A soundfont of the presets and instruments given, over one looped sample: a tone of 20
+// periods in 2,000 points, looped over 1,000 of them. `info` is added to the INFO list.
+inline QByteArray SoundfontOf(const std::vector<PresetNumber>& presets,
+                              const std::vector<std::vector<Zone>>& preset_zones,
+                              const std::vector<std::vector<Zone>>& instrument_zones,
+                              const QByteArray& info = {}) {
+  const Level p = Zones(
+      preset_zones,
+      [&](size_t i) {
+        return Name("preset", 20) + Le(presets[i].Program, 2) + Le(presets[i].Bank, 2);
+      },
+      Name("EOP", 20) + Le(0, 4), QByteArray(12, '\0'));
+  const Level i =
+      Zones(instrument_zones, [](size_t) { return Name("instrument", 20); }, Name("EOI", 20), {});
+  constexpr uint32_t kPoints = 2000;
+  QByteArray smpl;
+  for (uint32_t k = 0; k < kPoints; ++k) {
+    const double v = 8000 * std::sin(2 * M_PI * 20 * k / kPoints);
+    smpl += Le(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
+  }
+  smpl += QByteArray(qsizetype{2} * 46, '\0');
+  const QByteArray shdr = Name("sample", 20) + Le(0, 4) + Le(kPoints, 4) + Le(100, 4) +
+                          Le(1100, 4) + Le(22050, 4) + QByteArray(1, 60) + QByteArray(1, 0) +
+                          Le(0, 2) + Le(1, 2) + Name("EOS", 46);
+  const QByteArray info_list = Riff(
+      "LIST", "INFO" + Riff("ifil", Le(2, 2) + Le(1, 2)) + Riff("INAM", Name("test", 8)) + info);
+  const QByteArray sdta = Riff("LIST", "sdta" + Riff("smpl", smpl));
+  const QByteArray pdta = Riff(
+      "LIST", "pdta" + Riff("phdr", p.Headers) + Riff("pbag", p.Bags) + Riff("pmod", p.Modulators) +
+                  Riff("pgen", p.Generators) + Riff("inst", i.Headers) + Riff("ibag", i.Bags) +
+                  Riff("imod", i.Modulators) + Riff("igen", i.Generators) + Riff("shdr", shdr));
+  return Riff("RIFF", "sfbk" + info_list + sdta + pdta);
+}
+
+// The one instrument of the soundfonts here: the sample, looped, over every key.
+inline std::vector<std::vector<Zone>> OneInstrument() {
+  return {{Zone{{{kSampleModes, 1}, {kSampleId, 0}}}}};
+}
+
+}  // namespace zelkor::audio::testing
