@@ -39,6 +39,17 @@ out=$(HOME=$home XDG_DATA_HOME='' "$prefix/games/zelkor" --version) || fail "lau
 [ "$out" = "Zelkor $version" ] || fail "launcher printed '$out'"
 [ -z "$(ls -A "$home")" ] || fail "--version wrote into the home folder: $(ls -A "$home")"
 
+# Asked for help, the program prints its usage on standard output, GNU-style, and writes
+# nothing, wherever it runs.
+mkdir -p "$scratch/cwd"
+out=$(cd "$scratch/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$prefix/libexec/zelkor/zelkor-bin" --help 2>"$scratch/help.err") ||
+  fail "--help exit status"
+[ ! -s "$scratch/help.err" ] || fail "--help wrote to standard error: $(cat "$scratch/help.err")"
+[ "$(head -n 1 <<<"$out")" = "Usage: zelkor [OPTION]..." ] || fail "--help printed: $out"
+grep -q -- "^      --version  output version information and exit$" <<<"$out" ||
+  fail "--help names no --version: $out"
+[ -z "$(find "$home" "$scratch/cwd" -mindepth 1)" ] || fail "--help wrote files"
+
 # Started for a game, it makes the data folder and puts the music there before the program
 # runs; with no display the program then says so and ends.
 no_display() {  # no_display VAR=VALUE...: runs the launcher without any display
