@@ -307,6 +307,9 @@ int main(int argc, char** argv) {
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
+  // The desktop entry's name (dist/), which a Wayland desktop takes as the app id and an X11
+  // one matches with the entry's StartupWMClass, the application's name above.
+  TApplication::setDesktopFileName(QStringLiteral("example.marvolden.Zelkor"));
   FirstPaintProbe probe;
 
   // The title is the error box's caption, so it stands before the first step that can fail,
