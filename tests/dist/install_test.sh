@@ -16,7 +16,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
+desktop=$prefix/share/applications/$id.desktop
+desktop-file-validate "$desktop" || fail "desktop entry"
+# It starts the installed launcher by its full path, and names the class of the game's windows.
+[ "$(sed -n 's/^Exec=//p' "$desktop")" = "$prefix/games/zelkor" ] ||
+  fail "desktop entry: $(grep ^Exec= "$desktop")"
+grep -qx "StartupWMClass=ZELKOR" "$desktop" || fail "desktop entry: no StartupWMClass=ZELKOR"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"
 
 for size in 32 48 64 128 256; do
