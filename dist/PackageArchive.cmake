@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by cpack on the package it made: the outer ar archive's members get mode 0644, as
 # dpkg-deb writes them, instead of what the builder's umask gave the files cpack packed.
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)

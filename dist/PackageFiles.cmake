@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by cpack: once as its project configuration file, and once more, before the archives are
 # made, on the installed tree it packs. Whoever builds the package, wherever and whenever:
 # - every time stamp in it is the release's (SOURCE_DATE_EPOCH, from dist/changelog);
