@@ -252,10 +252,18 @@ std::span<const LanguageIdRec> LanguageIdTable() { return kTable; }
 LangId LanguageIdOf(QLocale::Language language, QLocale::Territory territory) {
   // The POSIX locale is plain US English.
   if (language == QLocale::C) return LanguageIdOf(QLocale::English, QLocale::UnitedStates);
-  if (territory == QLocale::AnyTerritory) territory = QLocale(language).territory();
-  const auto found = std::find_if(kTable.begin(), kTable.end(), [&](const LanguageIdRec& rec) {
-    return rec.Language == language && rec.Territory == territory;
-  });
+  const QLocale::Territory main = QLocale(language).territory();
+  if (territory == QLocale::AnyTerritory) territory = main;
+  const auto find = [&](QLocale::Territory where) {
+    return std::find_if(kTable.begin(), kTable.end(), [&](const LanguageIdRec& rec) {
+      return rec.Language == language && rec.Territory == where;
+    });
+  };
+  auto found = find(territory);
+  // A number Windows gives a language as a whole (Yiddish's "yi-001", for the World) is its
+  // main locale's. The toolkit's data places that locale in a country of its choosing, and
+  // not the same one in every version (Qt 6.4: the World; 6.8: Ukraine).
+  if (found == kTable.end() && territory == main) found = find(QLocale::World);
   return found == kTable.end() ? kLocaleCustomUnspecified : found->Id;
 }
 

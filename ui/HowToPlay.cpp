@@ -71,17 +71,22 @@ namespace {
 constexpr int kRulesMargin = 4;
 
 QFont RulesFont() {
-  // A narrow sans serif, close to the small bitmap face the rules were broken into lines
-  // for: at 12 pixels every line of them fits the box whole, none leaves a word alone.
   QFont font;
-  font.setFamilies(
-      {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow")});
+  font.setFamilies(RulesFaces());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(12);
   return font;
 }
 
 }  // namespace
+
+QStringList RulesFaces() {
+  // Narrow sans serifs, close to the small bitmap face the rules were broken into lines for: at
+  // 12 pixels every line of them fits the box whole, none leaves a word alone. Debian 12's
+  // fonts-liberation has the first; Debian 13's has no narrow face any more, and
+  // fonts-urw-base35, on both, has the second.
+  return {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow")};
+}
 
 QString RulesText() {
   QStringList lines;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -17,6 +18,8 @@ class TElSpeedButton;
 extern const std::array<const char*, 32> kRulesLines;
 // The lines joined by line breaks, as the text box holds them.
 QString RulesText();
+// The faces the rules are shown in, the first of them installed.
+QStringList RulesFaces();
 
 // The "How to play..." window: the rules in a read-only teal text box over a sea picture, and a
 // picture button that closes it. It never pauses the game, so a game can go on and end behind

@@ -58,14 +58,29 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-bool AskedForVersion(int argc, char** argv) {
+// The options that only print an answer and end, as GNU programs have them: the first one
+// given, or null.
+const char* AnsweringOption(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      return true;
+    if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      return argv[i];
     }
   }
-  return false;
+  return nullptr;
 }
+
+constexpr const char* kUsage =
+    "Usage: zelkor [OPTION]...\n"
+    "Marvolden Zelkor, a one-minute shooting gallery at sea: click the ships before they sink.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "The game keeps its \"Best players\" table and finds its music in the folder it runs in;\n"
+    "the launcher zelkor runs it in $XDG_DATA_HOME/zelkor (normally ~/.local/share/zelkor).\n"
+    "The toolkit's own options (-display, -platform ...) are understood too.\n"
+    "\n"
+    "Home page: <https://www.marvolden.example/games/zelkor/>\n";
 
 // The outline, stay-on-top and self-placement need X11; on a Wayland desktop it is reached
 // through XWayland. Another platform chosen on purpose (offscreen, wayland) is respected.
@@ -240,8 +255,12 @@ using zelkor::TfrmMain;
 
 int main(int argc, char** argv) {
   sinceMain.start();
-  if (AskedForVersion(argc, argv)) {
-    std::printf("Zelkor %s\n", zelkor::kVersion);
+  if (const char* option = AnsweringOption(argc, argv)) {
+    if (std::strcmp(option, "--help") == 0) {
+      std::fputs(kUsage, stdout);
+    } else {
+      std::printf("Zelkor %s\n", zelkor::kVersion);
+    }
     return 0;
   }
   // Installed, the launcher names the packaged files, and the game works in the player's data
@@ -303,6 +322,9 @@ int main(int argc, char** argv) {
   TApplication::setApplicationName(QStringLiteral("ZELKOR"));
   TApplication::setApplicationVersion(QString::fromLatin1(zelkor::kVersion));
   TApplication::setOrganizationName(QStringLiteral("Marvolden Group"));
+  // The desktop entry's name (dist/), which a Wayland desktop takes as the app id and an X11
+  // one matches with the entry's StartupWMClass, the application's name above.
+  TApplication::setDesktopFileName(QStringLiteral("example.marvolden.Zelkor"));
   FirstPaintProbe probe;
 
   // The title is the error box's caption, so it stands before the first step that can fail,

@@ -16,7 +16,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
+desktop=$prefix/share/applications/$id.desktop
+desktop-file-validate "$desktop" || fail "desktop entry"
+# It starts the installed launcher by its full path, and names the class of the game's windows.
+[ "$(sed -n 's/^Exec=//p' "$desktop")" = "$prefix/games/zelkor" ] ||
+  fail "desktop entry: $(grep ^Exec= "$desktop")"
+grep -qx "StartupWMClass=ZELKOR" "$desktop" || fail "desktop entry: no StartupWMClass=ZELKOR"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"
 
 for size in 32 48 64 128 256; do
@@ -38,6 +43,17 @@ mkdir -p "$home"
 out=$(HOME=$home XDG_DATA_HOME='' "$prefix/games/zelkor" --version) || fail "launcher exit status"
 [ "$out" = "Zelkor $version" ] || fail "launcher printed '$out'"
 [ -z "$(ls -A "$home")" ] || fail "--version wrote into the home folder: $(ls -A "$home")"
+
+# Asked for help, the program prints its usage on standard output, GNU-style, and writes
+# nothing, wherever it runs.
+mkdir -p "$scratch/cwd"
+out=$(cd "$scratch/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$prefix/libexec/zelkor/zelkor-bin" --help 2>"$scratch/help.err") ||
+  fail "--help exit status"
+[ ! -s "$scratch/help.err" ] || fail "--help wrote to standard error: $(cat "$scratch/help.err")"
+[ "$(head -n 1 <<<"$out")" = "Usage: zelkor [OPTION]..." ] || fail "--help printed: $out"
+grep -q -- "^      --version  output version information and exit$" <<<"$out" ||
+  fail "--help names no --version: $out"
+[ -z "$(find "$home" "$scratch/cwd" -mindepth 1)" ] || fail "--help wrote files"
 
 # Started for a game, it makes the data folder and puts the music there before the program
 # runs; with no display the program then says so and ends.

@@ -46,12 +46,20 @@ has() {  # has ENTRY-PATTERN: some entry of Depends matches
   done
   fail "Depends has no entry like '$1'"
 }
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsdl2-2.0-0 \
+# Debian 13's libraries carry the names of their 64-bit time (libqt6core6t64).
+for lib in libc6 libstdc++6 "libqt6core6*" "libqt6gui6*" "libqt6widgets6*" libsdl2-2.0-0 \
   libsdl2-mixer-2.0-0 libfluidsynth3 libfontconfig1; do
   has "$lib (>= *)"
 done
 has "timgm6mb-soundfont | sf2-soundfont-gm"
-for font in fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-kaushanscript; do has "$font"; done
+for font in fonts-dejavu-core fonts-liberation2 fonts-kaushanscript \
+  "fonts-liberation (<< 1:2) | fonts-urw-base35"; do
+  has "$font"
+done
+# Each package it names is one this release has.
+for name in $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g' | sort -u); do
+  apt-cache show "$name" >/dev/null 2>&1 || fail "Depends names $name, which this release lacks"
+done
 
 # Exactly these files, owned by root, executables 0755 and data 0644, folders 0755.
 id=example.marvolden.Zelkor
@@ -66,6 +74,7 @@ for size in 128 256 32 48 64; do
   expected+=("-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 expected+=(
+  "-rw-r--r-- ./usr/share/lintian/overrides/zelkor"
   "-rw-r--r-- ./usr/share/man/man6/zelkor.6.gz"
   "-rw-r--r-- ./usr/share/metainfo/$id.metainfo.xml"
   "-rw-r--r-- ./usr/share/zelkor/midi.mid"
@@ -85,6 +94,18 @@ lintian --fail-on error,warning --pedantic --display-info "$deb" >"$out/lintian.
 echo "lintian says:"
 grep -v '^running with root privileges' "$out/lintian.log" || echo "(nothing)"
 [ $status -eq 0 ] || fail "lintian: status $status"
+
+# Made again in another folder, later and under another umask, the package is the same to
+# the byte: its time stamps are the release's and its modes its own. (Builds of the program in
+# two folders are compared by scripts/check-distros.)
+sleep 2
+(umask 077 && cpack --config "$build/CPackConfig.cmake" -B "$out/again" >"$out/again.log" 2>&1) ||
+  { cat "$out/again.log"; fail "cpack under umask 077"; }
+cmp "$deb" "$out/again/$(basename "$deb")" || fail "a second package under umask 077 differs"
+released=$(date -u -d "@$(dpkg-parsechangelog -l "$(dirname "$0")/../../dist/changelog" -STimestamp)" \
+  '+%Y-%m-%d %H:%M')
+awk -v t="$released" '$4 " " $5 != t {print}' <<<"$listing" | grep . &&
+  fail "time stamps that are not the change log's ($released)"
 
 dpkg -x "$deb" "$out/root"
 # The unpacked launcher answers its version and writes nothing.

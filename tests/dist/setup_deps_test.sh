@@ -14,13 +14,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The tools setup-deps uses, and nothing else: in particular no sudo unless a case adds one.
 bin=$scratch/bin
 mkdir "$bin"
-for tool in bash env id grep cat; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
-# Every package is missing except those named in $INSTALLED; each query is noted.
+for tool in bash env id grep cat tr; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+# Every package is missing except those named in $INSTALLED, and those $STATES gives a status
+# (NAME=WANT_FLAG_STATE); each query is noted.
 cat >"$bin/dpkg-query" <<'END'
 #!/bin/sh
 for name; do :; done
 echo "$name" >>"$LOGS/queried"
-case " $INSTALLED " in *" $name "*) printf 'install ok installed' ;; *) exit 1 ;; esac
+case " $INSTALLED " in *" $name "*) printf 'install ok installed'; exit 0 ;; esac
+for pair in $STATES; do
+  case $pair in "$name="*) printf '%s' "${pair#*=}" | tr _ ' '; exit 0 ;; esac
+done
+exit 1
 END
 cat >"$bin/apt-get" <<'END'
 #!/bin/sh
@@ -63,6 +68,7 @@ run() {
   fi
   status=0
   err=$("${as[@]}" /usr/bin/env -i PATH="$extra$bin" LOGS="$LOGS" INSTALLED="cmake git" \
+    STATES="${STATES:-}" ZELKOR_RELEASE="${ZELKOR_RELEASE:-}" \
     "$scratch/setup-deps" 2>&1 >/dev/null) || status=$?
 }
 # The packages the set-up asked about, less the installed ones, in its order.
@@ -101,10 +107,32 @@ grep -qx -- "-v" "$LOGS/sudo" || fail "with sudo: sudo -v not asked"
 grep -q "install -y -qq --no-install-recommends $(expected_missing)\$" "$LOGS/apt-get" ||
   fail "with sudo: apt-get was asked for: $(cat "$LOGS/apt-get")"
 
-# Nothing missing: nothing asked of anyone.
+# A package an apt run still busy has unpacked, or left for its triggers, is there: asking apt
+# for it again would only fail on that run's lock. One removed, or broken half-way, is not.
+STATES="g++=install_ok_triggers-pending pkg-config=install_ok_half-configured
+  ninja-build=install_ok_unpacked libgl-dev=install_ok_triggers-awaited xvfb=hold_ok_installed
+  clang=deinstall_ok_config-files xauth=install_reinstreq_half-installed"
+run "$user" "$scratch/sudo-yes:"
+asked=" $(sed -n 's/.*--no-install-recommends //p' "$LOGS/apt-get") "
+for p in g++ pkg-config ninja-build libgl-dev xvfb; do
+  [[ $asked != *" $p "* ]] || fail "installed, yet asked for again: $p"
+done
+for p in clang xauth; do [[ $asked == *" $p "* ]] || fail "missing, yet not asked for: $p"; done
+unset STATES
+
+# Each release is asked for its own names: Debian 12's clang 14, Debian 13's clang 19.
+for release in bookworm:libclang-rt-14-dev:libclang-rt-19-dev trixie:libclang-rt-19-dev:libclang-rt-14-dev; do
+  IFS=: read -r ZELKOR_RELEASE want other <<<"$release"
+  run "$user" "$scratch/sudo-yes:"
+  grep -qx "$want" "$LOGS/queried" || fail "$ZELKOR_RELEASE: $want not asked about"
+  ! grep -qx "$other" "$LOGS/queried" || fail "$ZELKOR_RELEASE: asked about $other"
+done
+
+# Nothing missing (of the last release's packages): nothing asked of anyone.
 all=$(tr '\n' ' ' <"$LOGS/queried")
 LOGS=$(mktemp -d "$scratch/logs.XXXX")
-env -i PATH="$bin" LOGS="$LOGS" INSTALLED="$all" "$scratch/setup-deps" ||
+env -i PATH="$bin" LOGS="$LOGS" INSTALLED="$all" ZELKOR_RELEASE="$ZELKOR_RELEASE" \
+  "$scratch/setup-deps" ||
   fail "with everything installed: status $?"
 [ ! -e "$LOGS/apt-get" ] || fail "with everything installed: apt-get ran"
 echo "set-up asks the right one for the right packages"

@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -61,6 +62,14 @@ paused  when window will be minimized.
 Good luck,
 Marvolden Group.)";
 
+// The family a font resolves to, without the foundry the toolkit adds where two foundries
+// share the name ("Nimbus Sans Narrow [urw]").
+QString FaceOf(const QFont& font) {
+  QString family = QFontInfo(font).family();
+  if (family.endsWith(']')) family.truncate(family.lastIndexOf(QLatin1String(" [")));
+  return family;
+}
+
 class HowToPlayTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -103,7 +112,8 @@ TEST_F(HowToPlayTest, WindowAndTextBoxSettings) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(0, 128, 128));
   EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(Qt::white));
-  EXPECT_EQ(QFontInfo(memo->font()).family(), "Liberation Sans Narrow");
+  // One of the narrow faces, not whatever the system falls back to.
+  EXPECT_TRUE(RulesFaces().contains(FaceOf(memo->font()))) << FaceOf(memo->font()).toStdString();
 
   // What a player sees: teal behind white text.
   const QImage shot = memo->viewport()->grab().toImage();
@@ -112,20 +122,33 @@ TEST_F(HowToPlayTest, WindowAndTextBoxSettings) {
 
 // The rules read as they were written: each line fits the box whole, so none wraps to leave
 // a word alone on the next line. Spaces at a line's end may hang past the edge, as they do.
+// Checked in each of the narrow faces this system has (Debian 12 has both, 13 the second), so
+// the face a release gives the box is tried there.
 TEST_F(HowToPlayTest, EveryLineOfTheRulesFitsTheBoxWhole) {
-  const QFontMetricsF metrics(memo->font());
   const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
   ASSERT_GT(room, 300);
-  for (int i = 0; i < int(kRulesLines.size()); ++i) {
-    SCOPED_TRACE("line " + std::to_string(i + 1));
-    QString line = QString::fromLatin1(kRulesLines[i]);
-    while (line.endsWith(' ')) line.chop(1);
-    EXPECT_LE(metrics.horizontalAdvance(line), room) << kRulesLines[i];
-    // And the box lays it out so: one line on screen for each line of the rules.
-    const QTextBlock block = memo->document()->findBlockByNumber(i);
-    memo->document()->documentLayout()->blockBoundingRect(block);
-    EXPECT_EQ(block.layout()->lineCount(), 1) << kRulesLines[i];
+  int installed = 0;
+  for (const QString& face : RulesFaces()) {
+    if (!QFontDatabase::hasFamily(face)) continue;
+    ++installed;
+    SCOPED_TRACE(face.toStdString());
+    QFont font = memo->font();
+    font.setFamilies({face});
+    memo->setFont(font);
+    ASSERT_EQ(FaceOf(memo->font()), face);
+    const QFontMetricsF metrics(memo->font());
+    for (int i = 0; i < int(kRulesLines.size()); ++i) {
+      SCOPED_TRACE("line " + std::to_string(i + 1));
+      QString line = QString::fromLatin1(kRulesLines[i]);
+      while (line.endsWith(' ')) line.chop(1);
+      EXPECT_LE(metrics.horizontalAdvance(line), room) << kRulesLines[i];
+      // And the box lays it out so: one line on screen for each line of the rules.
+      const QTextBlock block = memo->document()->findBlockByNumber(i);
+      memo->document()->documentLayout()->blockBoundingRect(block);
+      EXPECT_EQ(block.layout()->lineCount(), 1) << kRulesLines[i];
+    }
   }
+  EXPECT_GT(installed, 0) << "none of the rules' faces is installed";
 }
 
 TEST_F(HowToPlayTest, TheTextBoxNeverKeepsTheFocus) {

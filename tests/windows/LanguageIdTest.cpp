@@ -43,11 +43,13 @@ TEST(LanguageId, MapsLocalesToTheirWindowsNumbers) {
       {QLocale::Arabic, QLocale::Egypt, 3073},
       {QLocale::Hindi, QLocale::India, 1081},
       {QLocale::Zulu, QLocale::SouthAfrica, 1077},
+      {QLocale::Yiddish, QLocale::AnyTerritory, 1085},  // a number for the whole language
       {QLocale::C, QLocale::AnyTerritory, 1033},
       // Locales that Windows has no number for.
       {QLocale::Russian, QLocale::Ukraine, kLocaleCustomUnspecified},
       {QLocale::English, QLocale::Germany, kLocaleCustomUnspecified},
       {QLocale::Esperanto, QLocale::AnyTerritory, kLocaleCustomUnspecified},
+      {QLocale::Yiddish, QLocale::Sweden, kLocaleCustomUnspecified},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LanguageIdOf(c.language, c.territory), c.expected)
@@ -83,9 +85,14 @@ TEST(LanguageId, TableIsConsistent) {
       EXPECT_EQ(it->second, PrimaryLangId(rec.Id)) << name;
     }
     // Every entry names a locale Qt knows, so the table can be reached from QLocale::system().
+    // A language's number for the World is its main locale's, wherever this Qt places that.
     const QLocale locale(rec.Language, rec.Territory);
     EXPECT_EQ(locale.language(), rec.Language) << name;
-    EXPECT_EQ(locale.territory(), rec.Territory) << name;
+    if (rec.Territory == QLocale::World) {
+      EXPECT_EQ(LanguageIdOf(rec.Language, locale.territory()), rec.Id) << name;
+    } else {
+      EXPECT_EQ(locale.territory(), rec.Territory) << name;
+    }
   }
   EXPECT_GT(primaryOf.size(), 130u);
 }
