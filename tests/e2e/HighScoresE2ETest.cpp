@@ -157,7 +157,7 @@ TEST_F(HighScores, AWholeGameEntersTheTableWhichSurvivesARestart) {
   ASSERT_TRUE(session->Key(QStringLiteral("Return")));
 
   ExpectTableWithOneEntry(QStringLiteral("11-best-players"));
-  EXPECT_EQ(session->FindWindow(kPromptTitle, 0), 0u) << "the prompt is still open";
+  EXPECT_TRUE(session->Gone(prompt)) << "the prompt is still open";
   // Nothing touches the file before the close.
   EXPECT_FALSE(QFile::exists(workDir.filePath(QStringLiteral("zelkor.ini"))));
   CloseWithKey(tableWindow, kTableTitle, QStringLiteral("Return"));

@@ -183,7 +183,7 @@ bool ProgramTest::Focus(unsigned long id) {
 void ProgramTest::CloseWithKey(unsigned long id, const QString& title, const QString& key) {
   ASSERT_TRUE(Focus(id));
   ASSERT_TRUE(session->Key(key));
-  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(title, 0) == 0; }, kPatienceMs))
+  ASSERT_TRUE(WaitUntil([&] { return session->Gone(id); }, kPatienceMs))
       << key.toStdString() << " does not close " << title.toStdString() << " within "
       << kPatienceMs / 1000 << " s";
 }

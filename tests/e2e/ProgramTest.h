@@ -74,8 +74,8 @@ class ProgramTest : public ::testing::Test {
   bool ClickAll(const std::vector<QPoint>& points);
   // Gives the window the keyboard (see XSession::Focus) and checks that it has it.
   bool Focus(unsigned long window);
-  // Gives the window the keyboard, presses the key and waits until no window titled `title` is
-  // on the screen; a fatal failure when it stays.
+  // Gives the window the keyboard, presses the key and waits until the window has gone from
+  // the screen; a fatal failure, naming it by its title, when it stays.
   void CloseWithKey(unsigned long id, const QString& title, const QString& key);
 
   // Window-relative click points of the controls.

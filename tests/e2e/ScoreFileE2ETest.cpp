@@ -17,16 +17,7 @@ const QString kTitle = QStringLiteral("=== ZELKOR ===");
 class ScoreFileE2E : public ProgramTest {
  protected:
   // The mapped windows titled like the program: the main window and any error box.
-  QList<unsigned long> TitledWindows() {
-    const auto r = session->Run(QStringLiteral("xdotool"),
-                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), "^" + kTitle + "$"});
-    QList<unsigned long> ids;
-    for (const QByteArray& id : r.Out.trimmed().split('\n')) {
-      if (!id.isEmpty()) ids << id.toULong();
-    }
-    return ids;
-  }
+  QList<unsigned long> TitledWindows() { return session->MappedWindows(kTitle); }
 };
 
 // A folder named zelkor.ini: the game starts without a word, with an empty table, plays, and

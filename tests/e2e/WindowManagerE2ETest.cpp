@@ -151,16 +151,15 @@ TEST_F(UnderOpenbox, TheRulesOfferNoCaptionButtonAndRefuseTheManagersClose) {
       << "the rules' text box is not drawn at the window's new place within " << kPatienceMs / 1000
       << " s";
   ASSERT_TRUE(session->Click(place->topLeft() + QPoint(368, 175)));
-  EXPECT_TRUE(WaitUntil(
-      [&] { return session->FindWindow(kRulesTitle, 0) != 0 && Shot().copy(text) != before; },
-      kPatienceMs))
+  EXPECT_TRUE(
+      WaitUntil([&] { return !session->Gone(rules) && Shot().copy(text) != before; }, kPatienceMs))
       << "the rules window closed on the manager's request, or its page did not turn within "
       << kPatienceMs / 1000 << " s";
   Shot(QStringLiteral("wm-01-rules-after-close-request"));
 
   // The close button still closes it.
   ASSERT_TRUE(session->Click(place->topLeft() + QPoint(337, 232)));
-  EXPECT_TRUE(WaitUntil([&] { return session->FindWindow(kRulesTitle, 0) == 0; }, kPatienceMs))
+  EXPECT_TRUE(WaitUntil([&] { return session->Gone(rules); }, kPatienceMs))
       << "the close button does not close the rules within " << kPatienceMs / 1000 << " s";
   QuitAndExpectCleanExit();
 }
@@ -270,7 +269,10 @@ TEST_F(UnderOpenbox, TheEndOfAGameEndsADragAndTheNamePromptShowsItsWholeCaption)
   ASSERT_TRUE(session->Click(At(kHighScore.x(), kHighScore.y())));
   const unsigned long again = session->FindWindow(kTableTitle);
   ASSERT_NE(again, 0u) << "btnHighScore does not open the table within " << kPatienceMs / 1000
-                       << " s";
+                       << " s; see "
+                       << zelkor::e2e::ShotPath(QStringLiteral("wm-05-no-table")).toStdString()
+                       << (Shot(QStringLiteral("wm-05-no-table")).isNull() ? " (no screenshot)"
+                                                                           : "");
   EXPECT_EQ(Text(session->Geometry(window)), Text(before)) << "the window jumped";
   CloseWithKey(again, kTableTitle, QStringLiteral("Escape"));
   QuitAndExpectCleanExit();

@@ -231,20 +231,35 @@ XSession::Result XSession::Run(const QString& tool, const QStringList& arguments
   return result;
 }
 
-unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
-  unsigned long found = 0;
+QList<unsigned long> XSession::MappedWindows(const QString& title) {
   const QString pattern = QStringLiteral("^") + QRegularExpression::escape(title) + "$";
+  QList<unsigned long> ids;
   WaitUntil(
       [&] {
         const Result r = Run(QStringLiteral("xdotool"),
                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--name"), pattern});
-        if (r.ExitCode != 0) {
+        // Exit code 1 and nothing said: it looked everywhere and found none.
+        if (r.ExitCode < 0 || r.Err.contains("X Error")) {
           return false;
         }
         for (const QByteArray& line : r.Out.trimmed().split('\n')) {
-          const unsigned long id = line.toULong();
-          if (id != 0 && (manager_ == nullptr || Managed(id))) {
+          if (const unsigned long id = line.toULong(); id != 0) {
+            ids << id;
+          }
+        }
+        return true;
+      },
+      kPatienceMs);
+  return ids;
+}
+
+unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
+  unsigned long found = 0;
+  WaitUntil(
+      [&] {
+        for (const unsigned long id : MappedWindows(title)) {
+          if (manager_ == nullptr || Managed(id)) {
             found = id;
             return true;
           }
@@ -253,6 +268,16 @@ unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
       },
       timeoutMs);
   return found;
+}
+
+bool XSession::Gone(unsigned long window) {
+  const Result r =
+      Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+  if (r.ExitCode == 0) {
+    return !r.Out.contains("Map State: IsViewable");
+  }
+  // xwininfo's words for an id that no longer names a window; any other failure proves nothing.
+  return r.Err.contains("BadWindow") || r.Err.contains("No such window");
 }
 
 bool XSession::Managed(unsigned long window) {

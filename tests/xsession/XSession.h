@@ -63,10 +63,18 @@ class XSession {
   // Waits for the program to end by itself; false if it still runs after the time.
   bool WaitForExit(int timeoutMs);
 
+  // Every mapped window whose title is exactly `title`, from a search of the whole tree that
+  // ran to its end: one that meets a window destroyed meanwhile (BadWindow) breaks off and is
+  // done again.
+  QList<unsigned long> MappedWindows(const QString& title);
   // The first mapped window whose title is exactly `title`, waiting for it; 0 when none came.
   // Under a window manager only a window that it manages and has framed counts: mapped alone,
   // a window may not yet have its place, its frame or its properties from the manager.
   unsigned long FindWindow(const QString& title, int timeoutMs = kPatienceMs);
+  // Whether the window is off the screen for good: unmapped (or inside an unmapped frame) or
+  // destroyed, as the server says of that very window. A search by title that finds nothing is
+  // no proof: the search itself can miss a window while others come and go.
+  bool Gone(unsigned long window);
   // Whether the window manager manages the window: its state is normal (WM_STATE) and it has
   // been framed (_NET_FRAME_EXTENTS). Always false without a window manager.
   bool Managed(unsigned long window);
