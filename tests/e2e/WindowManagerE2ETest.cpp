@@ -82,11 +82,16 @@ class UnderOpenbox : public ProgramTest {
   // The window's frame on the screen: its place and size grown by the manager's borders.
   QRect Frame(unsigned long id) {
     const auto client = session->Geometry(id);
+    return client ? FrameAround(id, *client) : QRect();
+  }
+  // The frame around the window when it stands at `client`: one reading of its place serves
+  // both, so a move between two readings cannot mix them.
+  QRect FrameAround(unsigned long id, const QRect& client) {
     const auto extents = session->Numbers(id, QStringLiteral("_NET_FRAME_EXTENTS"));
-    if (!client || !extents || extents->size() != 4) return {};
+    if (!extents || extents->size() != 4) return {};
     const auto& e = *extents;  // left, right, top, bottom
-    return client->adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]),
-                            static_cast<int>(e[1]), static_cast<int>(e[3]));
+    return client.adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
+                           static_cast<int>(e[3]));
   }
 
   bool DragFrameShows() {
@@ -125,7 +130,7 @@ TEST_F(UnderOpenbox, TheRulesOfferNoCaptionButtonAndRefuseTheManagersClose) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         place = session->Geometry(rules);
-        return place && Frame(rules).topLeft() == QPoint(40, 40);
+        return place && FrameAround(rules, *place).topLeft() == QPoint(40, 40);
       },
       kPatienceMs))
       << "the manager did not move the window's frame to 40,40 within " << kPatienceMs / 1000
@@ -149,7 +154,9 @@ TEST_F(UnderOpenbox, TheRulesOfferNoCaptionButtonAndRefuseTheManagersClose) {
       },
       kPatienceMs))
       << "the rules' text box is not drawn at the window's new place within " << kPatienceMs / 1000
-      << " s";
+      << " s; see " << zelkor::e2e::ShotPath(QStringLiteral("wm-00-rules-not-drawn")).toStdString()
+      << (Shot(QStringLiteral("wm-00-rules-not-drawn")).isNull() ? " (no screenshot)" : "")
+      << (session->Gone(rules) ? "; the rules window is gone" : "; the rules window is mapped");
   ASSERT_TRUE(session->Click(place->topLeft() + QPoint(368, 175)));
   EXPECT_TRUE(
       WaitUntil([&] { return !session->Gone(rules) && Shot().copy(text) != before; }, kPatienceMs))
