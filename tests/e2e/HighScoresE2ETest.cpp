@@ -1,22 +1,18 @@
 // A whole real game that enters the table, and the table after a restart.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
-#include <QThread>
-#include <algorithm>
 #include <array>
 
-#include "tests/e2e/Aiming.h"
 #include "tests/e2e/ProgramTest.h"
 
 namespace {
 
-using zelkor::e2e::Freeze;
+using zelkor::e2e::kGameMs;
+using zelkor::e2e::kPatienceMs;
 using zelkor::e2e::ProgramTest;
-using zelkor::e2e::ShowsShip;
 using zelkor::e2e::WaitUntil;
 
 const QString kPromptTitle = QStringLiteral("You achieved a High Score result!");
@@ -78,8 +74,9 @@ class HighScores : public ProgramTest {
   // Finds the table window and checks that row 1 holds a real entry (name and score in red)
   // and row 2 the placeholders.
   void ExpectTableWithOneEntry(const QString& shotName) {
-    tableWindow = session->FindWindow(kTableTitle, 20000);
-    ASSERT_NE(tableWindow, 0u) << "no window titled " << kTableTitle.toStdString();
+    tableWindow = session->FindWindow(kTableTitle);
+    ASSERT_NE(tableWindow, 0u) << "no window titled " << kTableTitle.toStdString() << " within "
+                               << kPatienceMs / 1000 << " s";
     const auto table = session->Geometry(tableWindow);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->size(), QSize(369, 309));
@@ -94,19 +91,12 @@ class HighScores : public ProgramTest {
           return InkHeight(shot, cell(16, 40, 121), true) >= 6 &&
                  InkHeight(shot, cell(136, 40, 48), true) >= 6;
         },
-        10000))
-        << "row 1 does not show a name and a score in red; see "
-        << zelkor::e2e::ShotPath(shotName).toStdString();
+        kPatienceMs))
+        << "row 1 does not show a name and a score in red within " << kPatienceMs / 1000
+        << " s; see " << zelkor::e2e::ShotPath(shotName).toStdString();
     EXPECT_EQ(InkHeight(shot, cell(16, 64, 121), true), 0) << "only row 1 is red";
     EXPECT_LE(InkHeight(shot, cell(16, 64, 121), false), 3) << "row 2 is not \"--------\"";
     EXPECT_LE(InkHeight(shot, cell(136, 64, 48), false), 3) << "row 2 is not \"---\"";
-  }
-
-  void CloseTable(const QString& key) {
-    ASSERT_TRUE(Focus(tableWindow));
-    ASSERT_TRUE(session->Key(key));
-    EXPECT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 10000))
-        << key.toStdString() << " does not close the table";
   }
 
   QByteArray ScoreFileBytes() {
@@ -122,61 +112,40 @@ TEST_F(HighScores, AWholeGameEntersTheTableWhichSurvivesARestart) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(session->Click(At(kPlay.x(), kPlay.y())));
 
-  // Shoots at the ships on view for the whole minute. Each look holds the game still, reads
-  // the screen and clicks every cell that shows a ship not yet shot at, so what is aimed at is
-  // still there when the click arrives, however slow the screenshot. Between looks the game
-  // runs at least twice as long as it stood. The clicks stop two seconds before the end: once
-  // the prompt is up they would land on it.
-  std::array<bool, 9> shotAt{};
-  int time = 59;
+  // Shoots at the ships on view for the whole minute. The clicks stop two seconds before the
+  // end: once the prompt is up they would land on it.
+  std::array<bool, 9> firedAt{};
+  Look look;
   int looks = 0;
   int aimed = 0;
-  bool held = true;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        QElapsedTimer stood;
-        stood.start();
-        {
-          const Freeze freeze(session->Program().processId());
-          if (!freeze.Stopped()) {
-            held = false;
-            return true;
-          }
-          const QImage shot = Shot();
-          ++looks;
-          const int shown = Counter(shot, kTime);
-          time = shown >= 0 ? shown : time;
-          if (time <= 2) {
-            return true;
-          }
-          std::vector<QPoint> targets;
-          for (std::size_t i = 0; i < kCellCentres.size(); ++i) {
-            if (!ShowsShip(shot, origin, kCellCentres[i])) {
-              shotAt[i] = false;  // gone: the next ship here is a new target
-            } else if (!shotAt[i]) {
-              shotAt[i] = true;  // a hit ship burns on until it has sunk
-              targets.push_back(kCellCentres[i]);
-            }
-          }
-          if (!targets.empty()) {
-            aimed += static_cast<int>(targets.size());
-            EXPECT_TRUE(ClickAll(targets));
-          }
-        }
-        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(200, 2 * stood.elapsed())));
-        return false;
+        const int before = look.Time;
+        look = LookAndFire(firedAt, 2);
+        ++looks;
+        aimed += look.Aimed;
+        look.Time = look.Time >= 0 ? look.Time : before;
+        return !look.Held || (look.Time >= 0 && look.Time <= 2);
       },
-      240000))
-      << "the clock stopped at " << time << " after " << looks << " looks";
-  ASSERT_TRUE(held) << "the program could not be held still";
+      kGameMs))
+      << "the clock stopped at " << look.Time << " after " << looks << " looks";
+  ASSERT_TRUE(look.Held) << "the program could not be held still";
   EXPECT_GT(aimed, 0) << "no ship was seen in " << looks << " looks at the sea";
 
-  const unsigned long prompt = session->FindWindow(kPromptTitle, 20000);
-  ASSERT_NE(prompt, 0u) << "no window titled " << kPromptTitle.toStdString();
-  const QImage over = Shot(QStringLiteral("10-game-over"));
+  const unsigned long prompt = session->FindWindow(kPromptTitle);
+  ASSERT_NE(prompt, 0u) << "no window titled " << kPromptTitle.toStdString() << " within "
+                        << kPatienceMs / 1000 << " s of the game's last seconds";
+  // The main window's last paint may reach the screen after the prompt has.
+  QImage over;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        over = Shot(QStringLiteral("10-game-over"));
+        return ShowsStatistics(over);
+      },
+      kPatienceMs))
+      << "no statistics in the sky behind the prompt within " << kPatienceMs / 1000 << " s";
   const int score = Counter(over, kScore);
   EXPECT_GT(score, 0);
-  EXPECT_TRUE(ShowsStatistics(over)) << "no statistics in the sky behind the prompt";
 
   ASSERT_TRUE(Focus(prompt));
   ASSERT_TRUE(session->Key(QStringLiteral("ctrl+a")));
@@ -188,13 +157,14 @@ TEST_F(HighScores, AWholeGameEntersTheTableWhichSurvivesARestart) {
   ASSERT_TRUE(session->Key(QStringLiteral("Return")));
 
   ExpectTableWithOneEntry(QStringLiteral("11-best-players"));
-  EXPECT_EQ(session->FindWindow(kPromptTitle, 0), 0u) << "the prompt is still open";
+  EXPECT_TRUE(session->Gone(prompt)) << "the prompt is still open";
   // Nothing touches the file before the close.
   EXPECT_FALSE(QFile::exists(workDir.filePath(QStringLiteral("zelkor.ini"))));
-  CloseTable(QStringLiteral("Return"));
-  EXPECT_TRUE(
-      WaitUntil([&] { return ShowsStatistics(Shot(QStringLiteral("13-after-table"))); }, 5000))
-      << "no statistics in the sky after the table";
+  CloseWithKey(tableWindow, kTableTitle, QStringLiteral("Return"));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(WaitUntil([&] { return ShowsStatistics(Shot(QStringLiteral("13-after-table"))); },
+                        kPatienceMs))
+      << "no statistics in the sky after the table within " << kPatienceMs / 1000 << " s";
   QuitAndExpectCleanExit();
 
   const QByteArray saved = ScoreFileBytes();
@@ -225,7 +195,8 @@ TEST_F(HighScores, AWholeGameEntersTheTableWhichSurvivesARestart) {
   ASSERT_TRUE(session->Click(At(kHighScore.x(), kHighScore.y())));
   ExpectTableWithOneEntry(QStringLiteral("12-best-players-after-restart"));
   EXPECT_EQ(ScoreFileBytes(), saved);
-  CloseTable(QStringLiteral("Escape"));
+  CloseWithKey(tableWindow, kTableTitle, QStringLiteral("Escape"));
+  ASSERT_FALSE(HasFatalFailure());
   QuitAndExpectCleanExit();
   EXPECT_EQ(ScoreFileBytes(), saved);
 }

@@ -8,6 +8,7 @@
 
 namespace {
 
+using zelkor::e2e::kPatienceMs;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
 
@@ -26,7 +27,7 @@ TEST(Program, AnswersVersionAndRefusesToStartWithoutADisplay) {
     }
     p.setProcessEnvironment(env);
     p.start(kProgram, args);
-    EXPECT_TRUE(p.waitForFinished(10000));
+    EXPECT_TRUE(p.waitForFinished(kPatienceMs)) << "the program did not end";
     return std::make_tuple(p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError());
   };
   const QByteArray refusal = "zelkor: this game needs a graphical display (X11); none was found.\n";
@@ -87,61 +88,46 @@ TEST_F(OnXServer, OpensCentredWithItsShapedOutline) {
 }
 
 TEST_F(OnXServer, PlaysPausesWithEscAndQuits) {
-  const QImage idle = Shot();
-  PlayGame();
+  HitAShip();
   ASSERT_FALSE(HasFatalFailure());
-
-  // Fire at the ships as they show, and into the water now and then, until one is hit.
-  int misses = 0;
-  const bool hit = WaitUntil(
-      [&] {
-        const QImage shot = Shot();
-        if (Counter(shot, kScore) > 0) {
-          return true;
-        }
-        for (QPoint centre : kCellCentres) {
-          const QRect r(At(centre.x() - 25, centre.y() - 25), QSize(50, 50));
-          if (shot.copy(r) != idle.copy(r)) {
-            session->Click(At(centre.x(), centre.y()));
-            return false;
-          }
-        }
-        if (++misses % 5 == 0) {
-          session->Click(At(kWater.x(), kWater.y()));
-        }
-        return false;
-      },
-      50000);
   const QImage playing = Shot(QStringLiteral("02-playing"));
-  ASSERT_TRUE(hit) << "no ship was hit";
   EXPECT_GE(Counter(playing, kScore), 1);
   EXPECT_LE(Counter(playing, kTime), 58);
 
-  // Esc pauses (and asks the desktop to minimize): the time stands still. The key may take a
-  // moment to arrive, so wait for a reading that holds for longer than a tick, then for good.
-  session->MoveTo(At(320, 300));
-  session->Key(QStringLiteral("Escape"));
+  // Esc pauses (and asks the desktop to minimize, which a bare server does not): the time
+  // stands still. The pointer goes onto the Pause button after the key, and the button's look
+  // under the pointer shows only once the program has handled what came before it, the key
+  // too; the time shown then is the time paused at.
+  const QRect pauseFace(At(kPause.x() - 20, kPause.y() - 12), QSize(40, 24));
+  ASSERT_TRUE(session->MoveTo(At(kWater.x(), kWater.y())));
+  const QImage away = Shot().copy(pauseFace);
+  ASSERT_TRUE(Focus(window));
+  ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(session->MoveTo(At(kPause.x(), kPause.y())));
   int pausedAt = -1;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        const int before = Counter(Shot(), kTime);
-        QThread::msleep(1500);
-        pausedAt = Counter(Shot(), kTime);
-        return pausedAt > 0 && pausedAt == before;
+        const QImage shot = Shot();
+        pausedAt = Counter(shot, kTime);
+        return shot.copy(pauseFace) != away;
       },
-      20000))
-      << "the clock does not stop";
+      kPatienceMs))
+      << "the Pause button does not show the pointer over it within " << kPatienceMs / 1000 << " s";
+  ASSERT_GT(pausedAt, 0);
+  // Longer than two ticks of the clock.
   QThread::msleep(2500);
-  EXPECT_EQ(Counter(Shot(QStringLiteral("03-paused")), kTime), pausedAt);
+  EXPECT_EQ(Counter(Shot(QStringLiteral("03-paused")), kTime), pausedAt) << "the clock runs on";
 
   // The Pause button resumes.
-  session->Click(At(kPause.x(), kPause.y()));
+  ASSERT_TRUE(session->Click(At(kPause.x(), kPause.y())));
   EXPECT_TRUE(WaitUntil(
       [&] {
         const int time = Counter(Shot(), kTime);
         return time >= 0 && time < pausedAt;
       },
-      15000));
+      kPatienceMs))
+      << "the clock does not go on from " << pausedAt << " within " << kPatienceMs / 1000
+      << " s of the click on Pause";
 
   QuitAndExpectCleanExit();
 }

@@ -8,6 +8,7 @@
 
 // The test main's list of leaks inside system libraries; handed on to the program under test,
 // which in the sanitizer build is checked for leaks of its own at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook has this name.
 extern "C" const char* __lsan_default_suppressions();
 
 namespace zelkor::e2e {
@@ -102,17 +103,28 @@ void ProgramTest::StartProgram(const QProcessEnvironment& extra, const QStringLi
   for (const QString& key : extra.keys()) {
     env.insert(key, extra.value(key));
   }
-  ASSERT_TRUE(session->Start(kProgram, arguments, workDir.path(), env));
-  window = session->FindWindow(kTitle, 30000);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle.toStdString() << "; standard error: "
+  ASSERT_TRUE(session->Start(kProgram, arguments, workDir.path(), env))
+      << "the program did not start";
+  window = session->FindWindow(kTitle);
+  ASSERT_NE(window, 0u) << "no window titled " << kTitle.toStdString() << " was mapped"
+                        << (manager == XSession::Manager::None ? "" : " and managed") << " within "
+                        << kPatienceMs / 1000 << " s; standard error: "
                         << session->Program().readAllStandardError().toStdString();
-  const auto geometry = session->Geometry(window);
-  ASSERT_TRUE(geometry);
-  origin = geometry->topLeft();
-  size = geometry->size();
-  // The first frame takes a moment to reach the screen.
-  ASSERT_TRUE(WaitUntil([&] { return Counter(Shot(), kTime) == 59; }, 15000))
-      << "the time counter does not show 59; see " << ShotPath("00-first-frame").toStdString()
+  // The first frame takes a moment to reach the screen. Looked for where the window is at each
+  // look, which is where the clicks that follow go.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const auto geometry = session->Geometry(window);
+        if (!geometry) {
+          return false;
+        }
+        origin = geometry->topLeft();
+        size = geometry->size();
+        return Counter(Shot(), kTime) == 59;
+      },
+      kPatienceMs))
+      << "the window does not show its first frame (the time counter at 59) within "
+      << kPatienceMs / 1000 << " s; see " << ShotPath("00-first-frame").toStdString()
       << (Shot(QStringLiteral("00-first-frame")).isNull() ? " (no screenshot)" : "");
 }
 
@@ -124,13 +136,15 @@ void ProgramTest::PlayGame() {
         const int time = Counter(Shot(), kTime);
         return time >= 0 && time <= 58;
       },
-      15000))
-      << "the clock does not run";
+      kPatienceMs))
+      << "the clock does not run (the time counter below 59) within " << kPatienceMs / 1000
+      << " s of the click on Play";
 }
 
 void ProgramTest::QuitAndExpectCleanExit() {
   ASSERT_TRUE(session->Click(At(kClose.x(), kClose.y())));
-  ASSERT_TRUE(session->WaitForExit(20000)) << "the program did not end after Quit";
+  ASSERT_TRUE(session->WaitForExit(kPatienceMs))
+      << "the program did not end within " << kPatienceMs / 1000 << " s of the click on Quit";
   QProcess& program = session->Program();
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   const QByteArray err = program.readAllStandardError();
@@ -158,10 +172,20 @@ bool ProgramTest::ClickAll(const std::vector<QPoint>& points) {
 }
 
 bool ProgramTest::Focus(unsigned long id) {
-  return session
-             ->Run(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(id)})
-             .ExitCode == 0;
+  const bool focused = session->Focus(id);
+  if (!focused) {
+    ADD_FAILURE() << "window " << id << " did not get the keyboard within " << kPatienceMs / 1000
+                  << " s; the keyboard is on " << session->FocusedWindow();
+  }
+  return focused;
+}
+
+void ProgramTest::CloseWithKey(unsigned long id, const QString& title, const QString& key) {
+  ASSERT_TRUE(Focus(id));
+  ASSERT_TRUE(session->Key(key));
+  ASSERT_TRUE(WaitUntil([&] { return session->Gone(id); }, kPatienceMs))
+      << key.toStdString() << " does not close " << title.toStdString() << " within "
+      << kPatienceMs / 1000 << " s";
 }
 
 }  // namespace zelkor::e2e

@@ -8,6 +8,7 @@
 
 namespace {
 
+using zelkor::e2e::kPatienceMs;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
 
@@ -16,16 +17,7 @@ const QString kTitle = QStringLiteral("=== ZELKOR ===");
 class ScoreFileE2E : public ProgramTest {
  protected:
   // The mapped windows titled like the program: the main window and any error box.
-  QList<unsigned long> TitledWindows() {
-    const auto r = session->Run(QStringLiteral("xdotool"),
-                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), "^" + kTitle + "$"});
-    QList<unsigned long> ids;
-    for (const QByteArray& id : r.Out.trimmed().split('\n')) {
-      if (!id.isEmpty()) ids << id.toULong();
-    }
-    return ids;
-  }
+  QList<unsigned long> TitledWindows() { return session->MappedWindows(kTitle); }
 };
 
 // A folder named zelkor.ini: the game starts without a word, with an empty table, plays, and
@@ -53,15 +45,16 @@ TEST_F(ScoreFileE2E, AFolderInPlaceOfTheFileIsLeftAloneAndReportedAtQuit) {
         }
         return box != 0;
       },
-      20000))
-      << "no error box at Quit";
+      kPatienceMs))
+      << "no error box within " << kPatienceMs / 1000 << " s of the click on Quit";
   Shot(QStringLiteral("score-folder-error-box"));
   const auto geometry = session->Geometry(box);
   ASSERT_TRUE(geometry);
   EXPECT_LT(geometry->width(), 640) << "the second window is not a message box";
   ASSERT_TRUE(Focus(box));
   ASSERT_TRUE(session->Key(QStringLiteral("Return")));
-  ASSERT_TRUE(session->WaitForExit(20000)) << "the program did not end after the error box";
+  ASSERT_TRUE(session->WaitForExit(kPatienceMs))
+      << "the program did not end within " << kPatienceMs / 1000 << " s of Return on the error box";
   QProcess& program = session->Program();
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   const QByteArray err = program.readAllStandardError();

@@ -20,6 +20,7 @@
 
 namespace {
 
+using zelkor::e2e::kPatienceMs;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
 
@@ -191,8 +192,8 @@ TEST_P(Sound, StartsPlaysAndQuitsWhateverIsMissing) {
   ASSERT_FALSE(HasFatalFailure());
 
   if (c.Expected == Heard::MusicAndShots) {
-    EXPECT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, 20000))
-        << "no music before any shot; peak " << Peak(stream);
+    EXPECT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, kPatienceMs))
+        << "no music before any shot within " << kPatienceMs / 1000 << " s; peak " << Peak(stream);
   } else if (c.Expected == Heard::ShotsOnly) {
     // Two seconds of the game without a shot: the device may be open, but nothing is heard.
     QThread::msleep(2000);
@@ -206,12 +207,13 @@ TEST_P(Sound, StartsPlaysAndQuitsWhateverIsMissing) {
   const qint64 clicked = QFileInfo(stream).size() / kFrameBytes;
   ASSERT_TRUE(session->Click(At(kWater.x(), kWater.y())));
   if (c.Expected == Heard::ShotsOnly) {
-    EXPECT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, 10000))
-        << "the miss is not heard; peak " << Peak(stream);
+    EXPECT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, kPatienceMs))
+        << "the miss is not heard within " << kPatienceMs / 1000 << " s; peak " << Peak(stream);
   } else if (c.Expected == Heard::MusicAndShots) {
     // The splash is found in the stream after the click, and is most of what is heard there.
-    EXPECT_TRUE(WaitUntil([&] { return miss.Best(stream, clicked) >= kOverMusic; }, 20000))
-        << "the miss is not heard over the music; its part at best " << miss.Best(stream, clicked);
+    EXPECT_TRUE(WaitUntil([&] { return miss.Best(stream, clicked) >= kOverMusic; }, kPatienceMs))
+        << "the miss is not heard over the music within " << kPatienceMs / 1000
+        << " s; its part at best " << miss.Best(stream, clicked);
     std::printf("[ %s ] the miss is %.2f of what is heard while it sounds\n", c.Name,
                 miss.Best(stream, clicked));
   }
@@ -238,10 +240,12 @@ TEST_F(Termination, EndsTheProgramWhileTheMusicPlays) {
   extra.insert(QStringLiteral("SDL_DISKAUDIOFILE"), stream);
   StartProgram(extra);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, 20000)) << "no music";
+  ASSERT_TRUE(WaitUntil([&] { return Peak(stream) >= kLoud; }, kPatienceMs))
+      << "no music within " << kPatienceMs / 1000 << " s";
 
   session->Program().terminate();
-  EXPECT_TRUE(session->WaitForExit(10000)) << "SIGTERM does not end the program";
+  EXPECT_TRUE(session->WaitForExit(kPatienceMs))
+      << "SIGTERM does not end the program within " << kPatienceMs / 1000 << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(

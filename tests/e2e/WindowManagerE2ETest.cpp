@@ -5,13 +5,14 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QThread>
 #include <cstdlib>
 
 #include "tests/e2e/ProgramTest.h"
 
 namespace {
 
+using zelkor::e2e::kGameMs;
+using zelkor::e2e::kPatienceMs;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
 using zelkor::e2e::XSession;
@@ -81,11 +82,16 @@ class UnderOpenbox : public ProgramTest {
   // The window's frame on the screen: its place and size grown by the manager's borders.
   QRect Frame(unsigned long id) {
     const auto client = session->Geometry(id);
+    return client ? FrameAround(id, *client) : QRect();
+  }
+  // The frame around the window when it stands at `client`: one reading of its place serves
+  // both, so a move between two readings cannot mix them.
+  QRect FrameAround(unsigned long id, const QRect& client) {
     const auto extents = session->Numbers(id, QStringLiteral("_NET_FRAME_EXTENTS"));
-    if (!client || !extents || extents->size() != 4) return {};
+    if (!extents || extents->size() != 4) return {};
     const auto& e = *extents;  // left, right, top, bottom
-    return client->adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]),
-                            static_cast<int>(e[1]), static_cast<int>(e[3]));
+    return client.adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
+                           static_cast<int>(e[3]));
   }
 
   bool DragFrameShows() {
@@ -95,28 +101,6 @@ class UnderOpenbox : public ProgramTest {
     return false;
   }
 
-  // Fires at the ships as they show until one is hit.
-  void HitAShip() {
-    const QImage idle = Shot();
-    PlayGame();
-    ASSERT_FALSE(HasFatalFailure());
-    const bool hit = WaitUntil(
-        [&] {
-          const QImage shot = Shot();
-          if (Counter(shot, kScore) > 0) return true;
-          for (QPoint centre : kCellCentres) {
-            const QRect r(At(centre.x() - 25, centre.y() - 25), QSize(50, 50));
-            if (shot.copy(r) != idle.copy(r)) {
-              session->Click(At(centre.x(), centre.y()));
-              return false;
-            }
-          }
-          return false;
-        },
-        50000);
-    ASSERT_TRUE(hit) << "no ship was hit";
-  }
-
   static constexpr QPoint kRules{509, 429};  // btnAbout, which opens How to play
   static constexpr QPoint kTitle{300, 10};   // the title strip, which drags the window
 };
@@ -124,7 +108,8 @@ class UnderOpenbox : public ProgramTest {
 TEST_F(UnderOpenbox, TheRulesOfferNoCaptionButtonAndRefuseTheManagersClose) {
   ASSERT_TRUE(session->Click(At(kRules.x(), kRules.y())));
   const unsigned long rules = session->FindWindow(kRulesTitle);
-  ASSERT_NE(rules, 0u);
+  ASSERT_NE(rules, 0u) << "no managed window titled " << kRulesTitle.toStdString() << " within "
+                       << kPatienceMs / 1000 << " s";
   EXPECT_EQ(AskedFor(rules), (Buttons{false, false, false}));
   ExpectFixedSize(rules);
 
@@ -145,24 +130,44 @@ TEST_F(UnderOpenbox, TheRulesOfferNoCaptionButtonAndRefuseTheManagersClose) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         place = session->Geometry(rules);
-        return place && Frame(rules).topLeft() == QPoint(40, 40);
+        return place && FrameAround(rules, *place).topLeft() == QPoint(40, 40);
       },
-      15000))
-      << "the manager did not move the window";
+      kPatienceMs))
+      << "the manager did not move the window's frame to 40,40 within " << kPatienceMs / 1000
+      << " s";
 
-  // Still there and answering: a click on the scroll bar's track pages the rules down.
+  // Still there and answering: a click on the scroll bar's track pages the rules down. What the
+  // page shows before is taken once the rules are drawn there (the box's teal fills most of
+  // it), so that their first paint is not taken for the page turning.
   const QRect text(place->topLeft() + QPoint(26, 58), QSize(320, 130));
-  const QImage before = Shot().copy(text);
+  QImage before;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        before = Shot().copy(text);
+        qsizetype teal = 0;
+        for (int y = 0; y < before.height(); ++y) {
+          for (int x = 0; x < before.width(); ++x) {
+            teal += before.pixel(x, y) == qRgb(0, 128, 128) ? 1 : 0;
+          }
+        }
+        return teal * 2 > qsizetype(text.width()) * text.height();
+      },
+      kPatienceMs))
+      << "the rules' text box is not drawn at the window's new place within " << kPatienceMs / 1000
+      << " s; see " << zelkor::e2e::ShotPath(QStringLiteral("wm-00-rules-not-drawn")).toStdString()
+      << (Shot(QStringLiteral("wm-00-rules-not-drawn")).isNull() ? " (no screenshot)" : "")
+      << (session->Gone(rules) ? "; the rules window is gone" : "; the rules window is mapped");
   ASSERT_TRUE(session->Click(place->topLeft() + QPoint(368, 175)));
-  EXPECT_TRUE(WaitUntil(
-      [&] { return session->FindWindow(kRulesTitle, 0) != 0 && Shot().copy(text) != before; },
-      15000))
-      << "the rules window closed on the manager's request";
+  EXPECT_TRUE(
+      WaitUntil([&] { return !session->Gone(rules) && Shot().copy(text) != before; }, kPatienceMs))
+      << "the rules window closed on the manager's request, or its page did not turn within "
+      << kPatienceMs / 1000 << " s";
   Shot(QStringLiteral("wm-01-rules-after-close-request"));
 
   // The close button still closes it.
   ASSERT_TRUE(session->Click(place->topLeft() + QPoint(337, 232)));
-  EXPECT_TRUE(WaitUntil([&] { return session->FindWindow(kRulesTitle, 0) == 0; }, 15000));
+  EXPECT_TRUE(WaitUntil([&] { return session->Gone(rules); }, kPatienceMs))
+      << "the close button does not close the rules within " << kPatienceMs / 1000 << " s";
   QuitAndExpectCleanExit();
 }
 
@@ -179,11 +184,13 @@ TEST_F(UnderOpenbox, TheTableOpensInTheMiddleOfTheScreenWithOnlyItsCloseBox) {
         const auto g = session->Geometry(window);
         return g && g->topLeft() == QPoint(0, 0);
       },
-      15000));
+      kPatienceMs))
+      << "the manager did not move the main window to 0,0 within " << kPatienceMs / 1000 << " s";
   origin = QPoint(0, 0);
   ASSERT_TRUE(session->Click(At(kHighScore.x(), kHighScore.y())));
   const unsigned long table = session->FindWindow(kTableTitle);
-  ASSERT_NE(table, 0u);
+  ASSERT_NE(table, 0u) << "no managed window titled " << kTableTitle.toStdString() << " within "
+                       << kPatienceMs / 1000 << " s";
   Shot(QStringLiteral("wm-02-table"));
 
   // Centred on the screen: the window itself or its frame, whichever the manager keeps to.
@@ -199,30 +206,41 @@ TEST_F(UnderOpenbox, TheTableOpensInTheMiddleOfTheScreenWithOnlyItsCloseBox) {
   EXPECT_EQ(AskedFor(table), (Buttons{false, false, true}));
   ExpectFixedSize(table);
 
-  ASSERT_TRUE(Focus(table));
-  ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
-  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 15000));
+  CloseWithKey(table, kTableTitle, QStringLiteral("Escape"));
   QuitAndExpectCleanExit();
 }
 
 TEST_F(UnderOpenbox, TheEndOfAGameEndsADragAndTheNamePromptShowsItsWholeCaption) {
   HitAShip();
   ASSERT_FALSE(HasFatalFailure());
-  // In the last seconds, take the title strip and drag; the game ends meanwhile.
+  // In the last seconds, take the title strip and drag; the game ends meanwhile. Taken with
+  // ten seconds to go, so that the drag frame is seen before the end however slowly the
+  // screen is read.
   ASSERT_TRUE(WaitUntil(
       [&] {
         const int time = Counter(Shot(), kTime);
-        return time > 0 && time <= 4;
+        return time > 0 && time <= 10;
       },
-      70000));
-  const QRect before = *session->Geometry(window);
+      kGameMs))
+      << "the time counter does not reach the last ten seconds";
+  const auto before = session->Geometry(window);
+  ASSERT_TRUE(before);
   ASSERT_TRUE(session->Press(At(kTitle.x(), kTitle.y())));
   ASSERT_TRUE(session->MoveTo(At(kTitle.x() + 20, kTitle.y() + 15)));
   ASSERT_TRUE(session->MoveTo(At(kTitle.x() + 40, kTitle.y() + 30)));
-  ASSERT_TRUE(WaitUntil([&] { return DragFrameShows(); }, 15000)) << "no drag frame";
+  bool promptFirst = false;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        promptFirst = session->FindWindow(kPromptTitle, 0) != 0;
+        return promptFirst || DragFrameShows();
+      },
+      kPatienceMs))
+      << "no drag frame within " << kPatienceMs / 1000 << " s";
+  ASSERT_FALSE(promptFirst) << "the game ended before a drag frame was seen";
 
-  const unsigned long prompt = session->FindWindow(kPromptTitle, 30000);
-  ASSERT_NE(prompt, 0u) << "the game did not end with the name prompt";
+  const unsigned long prompt = session->FindWindow(kPromptTitle);
+  ASSERT_NE(prompt, 0u) << "the game did not end with the name prompt within " << kPatienceMs / 1000
+                        << " s";
   // The player lets go while the prompt is up.
   ASSERT_TRUE(session->Release());
   Shot(QStringLiteral("wm-03-prompt"));
@@ -239,14 +257,14 @@ TEST_F(UnderOpenbox, TheEndOfAGameEndsADragAndTheNamePromptShowsItsWholeCaption)
 
   ASSERT_TRUE(Focus(prompt));
   ASSERT_TRUE(session->Key(QStringLiteral("Return")));
-  const unsigned long table = session->FindWindow(kTableTitle, 20000);
-  ASSERT_NE(table, 0u);
-  ASSERT_TRUE(Focus(table));
-  ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
-  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 15000));
+  const unsigned long table = session->FindWindow(kTableTitle);
+  ASSERT_NE(table, 0u) << "Return on the prompt does not open the table within "
+                       << kPatienceMs / 1000 << " s";
+  CloseWithKey(table, kTableTitle, QStringLiteral("Escape"));
+  ASSERT_FALSE(HasFatalFailure());
 
   // The drag ended when the prompt opened: no frame left behind, and the window stayed put.
-  EXPECT_TRUE(WaitUntil([&] { return !DragFrameShows(); }, 10000)) << "the drag frame stays";
+  EXPECT_TRUE(WaitUntil([&] { return !DragFrameShows(); }, kPatienceMs)) << "the drag frame stays";
   Shot(QStringLiteral("wm-04-after-the-table"));
   EXPECT_EQ(Text(session->Geometry(window)), Text(before));
 
@@ -256,12 +274,14 @@ TEST_F(UnderOpenbox, TheEndOfAGameEndsADragAndTheNamePromptShowsItsWholeCaption)
   ASSERT_TRUE(session->MoveTo(At(kTitle.x() + 2, kTitle.y())));
   ASSERT_TRUE(session->Release());
   ASSERT_TRUE(session->Click(At(kHighScore.x(), kHighScore.y())));
-  const unsigned long again = session->FindWindow(kTableTitle, 20000);
-  ASSERT_NE(again, 0u);
+  const unsigned long again = session->FindWindow(kTableTitle);
+  ASSERT_NE(again, 0u) << "btnHighScore does not open the table within " << kPatienceMs / 1000
+                       << " s; see "
+                       << zelkor::e2e::ShotPath(QStringLiteral("wm-05-no-table")).toStdString()
+                       << (Shot(QStringLiteral("wm-05-no-table")).isNull() ? " (no screenshot)"
+                                                                           : "");
   EXPECT_EQ(Text(session->Geometry(window)), Text(before)) << "the window jumped";
-  ASSERT_TRUE(Focus(again));
-  ASSERT_TRUE(session->Key(QStringLiteral("Escape")));
-  ASSERT_TRUE(WaitUntil([&] { return session->FindWindow(kTableTitle, 0) == 0; }, 15000));
+  CloseWithKey(again, kTableTitle, QStringLiteral("Escape"));
   QuitAndExpectCleanExit();
 }
 

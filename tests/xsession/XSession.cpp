@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 
 namespace zelkor::e2e {
 
@@ -26,7 +28,8 @@ bool XSession::ToolsInstalled(Manager manager) {
   QStringList tools{QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("xwininfo"),
                     QStringLiteral("import")};
   if (manager == Manager::Openbox) {
-    tools << QStringLiteral("openbox") << QStringLiteral("wmctrl") << QStringLiteral("xprop");
+    tools << QStringLiteral("openbox") << QStringLiteral("wmctrl") << QStringLiteral("xprop")
+          << QStringLiteral("xev");
   }
   for (const QString& tool : tools) {
     if (QStandardPaths::findExecutable(tool).isEmpty()) {
@@ -35,6 +38,20 @@ bool XSession::ToolsInstalled(Manager manager) {
   }
   return true;
 }
+
+namespace {
+
+// A word for a command line that Openbox splits as a POSIX shell would, without a shell: the
+// text stays one word whatever it holds.
+QString ShellWord(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString Seconds(int ms) { return QString::number(ms / 1000) + QStringLiteral(" s"); }
+
+}  // namespace
 
 XSession::XSession(QSize screen, Manager manager)
     : screen_(screen), server_(std::make_unique<QProcess>()) {
@@ -45,7 +62,8 @@ XSession::XSession(QSize screen, Manager manager)
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                   QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                   QStringLiteral("-br"), QStringLiteral("-noreset")});
-  if (!server_->waitForStarted(5000)) {
+  if (!server_->waitForStarted(kPatienceMs)) {
+    failure_ = QStringLiteral("Xvfb did not start");
     return;
   }
   QByteArray number;
@@ -55,27 +73,103 @@ XSession::XSession(QSize screen, Manager manager)
         number += server_->readAllStandardOutput();
         return number.contains('\n') || server_->state() == QProcess::NotRunning;
       },
-      10000);
+      kPatienceMs);
   if (!number.contains('\n')) {
+    failure_ = QStringLiteral("Xvfb did not name its display (accept clients) within ") +
+               Seconds(kPatienceMs);
     return;
   }
   display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-  if (manager == Manager::Openbox) {
-    manager_ = std::make_unique<QProcess>();
-    manager_->setProcessEnvironment(Environment());
-    // Its notes about the session and missing menus are of no interest here.
-    manager_->setStandardErrorFile(QProcess::nullDevice());
-    manager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    // The manager has taken the screen once it names its check window on the root.
-    const bool running =
-        manager_->waitForStarted(5000) &&
-        WaitUntil(
-            [&] { return Numbers(0, QStringLiteral("_NET_SUPPORTING_WM_CHECK")).has_value(); },
-            15000);
-    if (!running) {
-      display_.clear();
-    }
+  if (manager == Manager::Openbox && !(StartOpenbox() && ProbeManaged())) {
+    display_.clear();
   }
+}
+
+bool XSession::StartOpenbox() {
+  // Openbox names its check window on the root well before it handles the windows mapped on
+  // the screen: one mapped in between is never managed. It runs its start-up command once it
+  // has finished starting, just before it goes on to handle events.
+  if (!scratch_.isValid()) {
+    failure_ = QStringLiteral("no scratch folder for the window manager's start-up signal");
+    return false;
+  }
+  const QString ready = scratch_.filePath(QStringLiteral("openbox-started"));
+  manager_ = std::make_unique<QProcess>();
+  manager_->setProcessEnvironment(Environment());
+  // Its notes about the session and missing menus are of no interest here.
+  manager_->setStandardErrorFile(QProcess::nullDevice());
+  manager_->start(QStringLiteral("openbox"),
+                  {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                   QStringLiteral("touch ") + ShellWord(ready)});
+  if (!manager_->waitForStarted(kPatienceMs)) {
+    failure_ = QStringLiteral("Openbox did not start");
+    return false;
+  }
+  WaitUntil([&] { return QFile::exists(ready) || manager_->state() == QProcess::NotRunning; },
+            kPatienceMs);
+  if (!QFile::exists(ready)) {
+    failure_ = manager_->state() == QProcess::NotRunning
+                   ? QStringLiteral("Openbox ended before it had started, exit code %1")
+                         .arg(manager_->exitCode())
+                   : QStringLiteral("Openbox did not run its start-up command within ") +
+                         Seconds(kPatienceMs);
+    return false;
+  }
+  return true;
+}
+
+bool XSession::ProbeManaged() {
+  // The manager's own word, checked against what it does: a small window mapped now must be
+  // managed and framed, and then let go once it is destroyed, before the program starts.
+  QProcess probe;
+  probe.setProcessEnvironment(Environment());
+  probe.start(QStringLiteral("xev"),
+              {QStringLiteral("-name"), QStringLiteral("zelkor-probe"), QStringLiteral("-geometry"),
+               QStringLiteral("16x16+0+0"), QStringLiteral("-event"), QStringLiteral("structure")});
+  if (!probe.waitForStarted(kPatienceMs)) {
+    failure_ = QStringLiteral("the probe window (xev) did not start");
+    return false;
+  }
+  // Its first line: "Outer window is 0x..., inner window is 0x...".
+  QByteArray said;
+  WaitUntil(
+      [&] {
+        probe.waitForReadyRead(50);
+        said += probe.readAllStandardOutput();
+        return said.contains('\n') || probe.state() == QProcess::NotRunning;
+      },
+      kPatienceMs);
+  static const QRegularExpression outer(QStringLiteral("^Outer window is (0x[0-9a-fA-F]+)"));
+  const auto m = outer.match(QString::fromLatin1(said));
+  const unsigned long id = m.hasMatch() ? m.captured(1).toULong(nullptr, 16) : 0;
+  const bool managed = id != 0 && WaitUntil(
+                                      [&] {
+                                        probe.readAllStandardOutput();
+                                        return Managed(id);
+                                      },
+                                      kPatienceMs);
+  probe.terminate();
+  if (!probe.waitForFinished(kPatienceMs)) {
+    probe.kill();
+    probe.waitForFinished(kPatienceMs);
+  }
+  if (!managed) {
+    failure_ = id == 0 ? QStringLiteral("the probe window (xev) did not name its window")
+                       : QStringLiteral("Openbox did not manage and frame a probe window within ") +
+                             Seconds(kPatienceMs);
+    return false;
+  }
+  const bool released = WaitUntil(
+      [&] {
+        const auto clients = Numbers(0, QStringLiteral("_NET_CLIENT_LIST"));
+        return clients && std::find(clients->begin(), clients->end(), id) == clients->end();
+      },
+      kPatienceMs);
+  if (!released) {
+    failure_ = QStringLiteral("Openbox did not let go of the destroyed probe window within ") +
+               Seconds(kPatienceMs);
+  }
+  return released;
 }
 
 XSession::~XSession() {
@@ -110,7 +204,7 @@ bool XSession::Start(const QString& program, const QStringList& arguments,
   program_->setProcessEnvironment(env);
   program_->setWorkingDirectory(workingDir);
   program_->start(program, arguments);
-  return program_->waitForStarted(5000);
+  return program_->waitForStarted(kPatienceMs);
 }
 
 bool XSession::WaitForExit(int timeoutMs) {
@@ -123,12 +217,12 @@ XSession::Result XSession::Run(const QString& tool, const QStringList& arguments
   QProcess process;
   process.setProcessEnvironment(Environment());
   process.start(tool, arguments);
-  if (!process.waitForStarted(5000)) {
+  if (!process.waitForStarted(kPatienceMs)) {
     return result;
   }
   if (!process.waitForFinished(timeoutMs)) {
     process.kill();
-    process.waitForFinished(1000);
+    process.waitForFinished(kPatienceMs);
     return result;
   }
   result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -137,22 +231,64 @@ XSession::Result XSession::Run(const QString& tool, const QStringList& arguments
   return result;
 }
 
-unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
-  unsigned long found = 0;
+QList<unsigned long> XSession::MappedWindows(const QString& title) {
   const QString pattern = QStringLiteral("^") + QRegularExpression::escape(title) + "$";
+  QList<unsigned long> ids;
   WaitUntil(
       [&] {
         const Result r = Run(QStringLiteral("xdotool"),
                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--name"), pattern});
-        const QList<QByteArray> ids = r.Out.trimmed().split('\n');
-        if (r.ExitCode == 0 && !ids.isEmpty()) {
-          found = ids.first().toULong();
+        // Exit code 1 and nothing said: it looked everywhere and found none.
+        if (r.ExitCode < 0 || r.Err.contains("X Error")) {
+          return false;
         }
-        return found != 0;
+        for (const QByteArray& line : r.Out.trimmed().split('\n')) {
+          if (const unsigned long id = line.toULong(); id != 0) {
+            ids << id;
+          }
+        }
+        return true;
+      },
+      kPatienceMs);
+  return ids;
+}
+
+unsigned long XSession::FindWindow(const QString& title, int timeoutMs) {
+  unsigned long found = 0;
+  WaitUntil(
+      [&] {
+        for (const unsigned long id : MappedWindows(title)) {
+          if (manager_ == nullptr || Managed(id)) {
+            found = id;
+            return true;
+          }
+        }
+        return false;
       },
       timeoutMs);
   return found;
+}
+
+bool XSession::Gone(unsigned long window) {
+  const Result r =
+      Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+  if (r.ExitCode == 0) {
+    return !r.Out.contains("Map State: IsViewable");
+  }
+  // xwininfo's words for an id that no longer names a window; any other failure proves nothing.
+  return r.Err.contains("BadWindow") || r.Err.contains("No such window");
+}
+
+bool XSession::Managed(unsigned long window) {
+  if (manager_ == nullptr) {
+    return false;
+  }
+  constexpr unsigned long kNormalState = 1;
+  const auto state = Numbers(window, QStringLiteral("WM_STATE"));
+  const auto extents = Numbers(window, QStringLiteral("_NET_FRAME_EXTENTS"));
+  return state && !state->empty() && state->front() == kNormalState && extents &&
+         extents->size() == 4;
 }
 
 std::optional<QRect> XSession::Geometry(unsigned long window) {
@@ -280,7 +416,30 @@ bool XSession::Release(int button) {
 }
 
 bool XSession::Key(const QString& keys) {
+  // Without --window: xdotool then types through XTEST, which the server hands to the window
+  // with the keyboard. A key sent to a window by its id (XSendEvent) can meet an id that is
+  // already gone, and some programs drop such events.
   return Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).ExitCode == 0;
+}
+
+unsigned long XSession::FocusedWindow() {
+  const Result r = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+  return r.ExitCode == 0 ? r.Out.trimmed().toULong() : 0;
+}
+
+bool XSession::Focus(unsigned long window, int timeoutMs) {
+  if (window == 0) {
+    return false;
+  }
+  if (FocusedWindow() == window) {
+    return true;
+  }
+  const QString how =
+      manager_ != nullptr ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus");
+  if (Run(QStringLiteral("xdotool"), {how, QString::number(window)}).ExitCode != 0) {
+    return false;
+  }
+  return WaitUntil([&] { return FocusedWindow() == window; }, timeoutMs);
 }
 
 QImage XSession::Screenshot(const QString& savePath) {
