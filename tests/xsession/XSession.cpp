@@ -191,6 +191,9 @@ QProcessEnvironment XSession::Environment() const {
   env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  // The tests read the game's English texts, whatever language the machine that runs them has.
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  env.remove(QStringLiteral("LANGUAGE"));
   return env;
 }
 

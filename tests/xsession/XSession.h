@@ -52,7 +52,8 @@ class XSession {
   QString Failure() const { return failure_; }
   QString Display() const { return display_; }
   QSize ScreenSize() const { return screen_; }
-  // The environment the program and the tools run in: DISPLAY of this server, no audio device.
+  // The environment the program and the tools run in: DISPLAY of this server, no audio device,
+  // the C locale with UTF-8.
   QProcessEnvironment Environment() const;
 
   // Starts the program on this display in the working directory; extra variables are added
