@@ -7,6 +7,9 @@
 #include <QTranslator>
 #include <vector>
 
+// rcc's initialiser has to be called from the global namespace.
+static void InitZelkorTranslations() { Q_INIT_RESOURCE(zelkor_translations); }
+
 namespace zelkor::ui {
 namespace {
 
@@ -14,6 +17,8 @@ const QString kEnglish = QStringLiteral("en");
 
 // The build compiles the translations into the program's resources.
 QString GameTranslation(const QString& language) {
+  static const bool initialised = (InitZelkorTranslations(), true);
+  (void)initialised;
   return QStringLiteral(":/i18n/zelkor_%1.qm").arg(language);
 }
 
