@@ -272,15 +272,16 @@ bool StartPlayLocked() {
 
 // Why the game does not hand the soundfont to the synthesizer, or nullptr (also when it cannot
 // be read: the synthesizer then refuses it).
-const char* WhyLeftOut(const std::string& path) {
+const char* WhyLeftOut(const std::string& path, const PiecePresets& piece) {
   QFile file(QString::fromStdString(path));
-  return file.open(QIODevice::ReadOnly) ? WhyNotLoaded(file) : nullptr;
+  return file.open(QIODevice::ReadOnly) ? WhyNotLoaded(file, piece) : nullptr;
 }
 
 // The loading thread: builds the synthesizer with the first soundfont that loads, then hands
 // it to the music and starts the play asked for meanwhile. A soundfont whose header looked
 // right but whose body does not load leaves the music silent: plays then answer false.
-void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& before_load) {
+void LoadSynth(const std::vector<std::string>& soundfonts, const PiecePresets& piece,
+               const MidiLoadHook& before_load) {
   if (before_load) {
     before_load();
   }
@@ -297,7 +298,7 @@ void LoadSynth(const std::vector<std::string>& soundfonts, const MidiLoadHook& b
       break;
     }
     if (!Lib().fluid_is_soundfont(path.c_str())) continue;
-    if (const char* why = WhyLeftOut(path)) {
+    if (const char* why = WhyLeftOut(path, piece)) {
       left_out = "; " + path + " " + why;
       continue;
     }
@@ -387,7 +388,8 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
     qCInfo(lcAudio, "No music: %s is missing, unreadable, empty or larger than 4 MB", file.c_str());
     return false;
   }
-  if (const char* why = WhyNotPlayable(piece)) {
+  PiecePresets presets;
+  if (const char* why = WhyNotPlayable(piece, presets)) {
     qCInfo(lcAudio, "No music: %s %s", file.c_str(), why);
     return false;
   }
@@ -406,7 +408,7 @@ bool MidiOpen(MidiNotify notify, const std::string& file,
     music.piece = std::move(piece);
     music.state = SynthState::Loading;
   }
-  music.loader = std::thread(LoadSynth, soundfonts, std::move(before_load));
+  music.loader = std::thread(LoadSynth, soundfonts, presets, std::move(before_load));
   music.renderer = std::thread(RenderAhead);
   SetMusicHook(RenderMusic);
   music.hooked = true;

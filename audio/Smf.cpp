@@ -62,6 +62,8 @@ struct Summary {
   uint64_t ticks = 0;  // of the longest track
   uint64_t events = 0;
   uint32_t fastest_tempo = kDefaultTempo;
+  PiecePresets presets;
+  bool has_system_exclusive = false;
 };
 
 // Adds one track to the summary; false when it is not well-formed.
@@ -103,6 +105,7 @@ bool CheckTrack(Reader track, Summary& summary) {
     } else if (status == 0xF0 || status == 0xF7) {
       const auto length = track.Quantity();
       if (!length || !track.Skip(*length)) return false;
+      summary.has_system_exclusive = true;
     } else if (status >= 0xF1) {
       return false;  // system common and real-time messages have no place in a file
     } else {
@@ -115,6 +118,9 @@ bool CheckTrack(Reader track, Summary& summary) {
         values[i] = static_cast<uint8_t>(*value);
       }
       if (kind == 0x90 && values[1] != 0) summary.has_notes = true;
+      PiecePresets::Channel& channel = summary.presets.Channels[status & 0x0F];
+      if (kind == 0xB0 && values[0] == 0) channel.Banks.set(values[1]);
+      if (kind == 0xC0) channel.Programs.set(values[0]);
       running = status;
     }
   }
@@ -123,6 +129,11 @@ bool CheckTrack(Reader track, Summary& summary) {
 }  // namespace
 
 const char* WhyNotPlayable(const QByteArray& data) {
+  PiecePresets presets;
+  return WhyNotPlayable(data, presets);
+}
+
+const char* WhyNotPlayable(const QByteArray& data, PiecePresets& presets) {
   Reader file(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
   const auto magic = file.Bytes(4);
   const auto header_length = file.Bytes(4);
@@ -158,6 +169,11 @@ const char* WhyNotPlayable(const QByteArray& data) {
   // The shortest the piece can last: every tick at the fastest tempo it ever sets.
   const double seconds = static_cast<double>(piece.ticks) * piece.fastest_tempo / *division / 1e6;
   if (seconds < kShortestPieceSeconds) return "is too short: it would restart over and over";
+  presets = piece.presets;
+  if (piece.has_system_exclusive) {
+    for (PiecePresets::Channel& channel : presets.Channels)
+      channel.Banks.set(PiecePresets::kDrumBank);
+  }
   return nullptr;
 }
 

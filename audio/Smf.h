@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <array>
+#include <bitset>
 
 namespace zelkor::audio {
 
@@ -21,6 +23,33 @@ constexpr double kShortestPieceSeconds = 0.2;
 // that ends where it starts) is refused. The check reads each byte at most once and keeps nothing
 // of what it reads.
 const char* WhyNotPlayable(const QByteArray& data);
+
+// The presets a piece can make the synthesizer select, channel by channel: every bank it selects
+// on a channel (control 0: the synthesizer's default bank style takes the bank from it alone)
+// against every program it selects there. The synthesizer starts each channel on program 0 of bank
+// 0, the tenth on program 0 of the drum bank, and plays a program change on the tenth from the
+// drum bank; a system-exclusive message may make any channel a drum channel, so a piece holding
+// one may select the drum bank anywhere. More than the piece plays, never less.
+struct PiecePresets {
+  static constexpr int kDrumBank = 128;
+  static constexpr int kDrumChannel = 9;
+  struct Channel {
+    std::bitset<kDrumBank + 1> Banks;
+    std::bitset<128> Programs;
+  };
+  std::array<Channel, 16> Channels;
+
+  PiecePresets() {
+    for (Channel& channel : Channels) {
+      channel.Banks.set(0);
+      channel.Programs.set(0);
+    }
+    Channels[kDrumChannel].Banks.set(kDrumBank);
+  }
+};
+
+// As above, and also what presets the piece can select, when it is playable.
+const char* WhyNotPlayable(const QByteArray& data, PiecePresets& presets);
 
 inline bool IsPlayableMidiFile(const QByteArray& data) { return WhyNotPlayable(data) == nullptr; }
 

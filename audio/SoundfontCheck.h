@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <cstdint>
 
+#include "audio/Smf.h"
+
 namespace zelkor::audio {
 
 // The most zones (of presets and instruments together) a soundfont may have for the game to
@@ -11,10 +13,25 @@ namespace zelkor::audio {
 // has a few thousand.
 constexpr int64_t kMostZones = 16384;
 
+// The most presets, instruments and samples each: the synthesizer keeps an object for each, and
+// a soundfont's fields can name no more than 65,536 of them.
+constexpr int64_t kMostHeaders = 65536;
+
+// The most bytes of samples a piece's presets may take. The synthesizer reads the samples of every
+// preset a channel selects whole, 2 bytes a frame (3 with 24-bit samples), and decodes a
+// compressed sample whole; with this the game stays within 150 MB whatever the soundfont.
+constexpr uint64_t kMostSampleBytes = uint64_t{96} << 20;
+
+// How many times its compressed size a compressed sample is taken to decode to. Its real size is
+// known only once decoded; common compressed soundfonts decode to 5 to 10 times theirs.
+constexpr uint64_t kCompressedExpansion = 16;
+
 // Why the game does not hand the soundfont in `file` to the synthesizer, as the end of a sentence
-// about it ("has more zones than ..."), or nullptr when it may. Only the chunk headers of the
-// file are read, at most a few dozen of them: anything else about the file, well-formed or not,
+// about it ("has more zones than ..."), or nullptr when it may. Reads the chunk headers (at most a
+// few dozen), then the preset, instrument and sample headers and the zones that lead from the
+// presets `piece` can select to their samples (at most a few MB, once each), and adds up the
+// bytes of those samples. Anything else about the file, and any table whose size does not add up,
 // is the synthesizer's to judge.
-const char* WhyNotLoaded(QIODevice& file);
+const char* WhyNotLoaded(QIODevice& file, const PiecePresets& piece);
 
 }  // namespace zelkor::audio

@@ -102,6 +102,12 @@ class DiskOutput : public ::testing::Test {
     files_.push_back(path);
     return path;
   }
+  std::string WriteFile(const std::string& suffix, const testing::Pieces& pieces) {
+    std::string path = dir_ + suffix;
+    EXPECT_TRUE(testing::WriteSparse(QString::fromStdString(path), pieces));
+    files_.push_back(path);
+    return path;
+  }
 
   size_t FramesWritten() const {
     std::ifstream in(output_, std::ios::binary | std::ios::ate);
@@ -576,8 +582,9 @@ TEST_F(DiskOutput, SoundfontThatDoesNotLoadLeavesTheMusicSilent) {
 }
 
 // Soundfonts from outside are read by the synthesizer's own reader, whole: one plays as the
-// synthesizer plays it, or, when it refuses it or it has more zones than the game gives memory
-// for, the music stays silent with one line said.
+// synthesizer plays it, or, when it refuses it, it has more zones than the game gives memory for
+// or the piece's presets lead to larger samples than that, the music stays silent with one line
+// said.
 TEST_F(DiskOutput, SoundfontsPlayAsTheSynthesizerLoadsThemOrNotAtAll) {
   const std::string piece =
       WriteFile(".mid", MidiFile(Track().NoteOn(0, 60).NoteOff(kTicksPerSecond / 2, 60).End()));
@@ -593,27 +600,40 @@ TEST_F(DiskOutput, SoundfontsPlayAsTheSynthesizerLoadsThemOrNotAtAll) {
   huge_info.replace(4, 4, Le(0x7FF00000, 4));
   struct Case {
     const char* name;
-    QByteArray soundfont;
+    Pieces soundfont;
     QString logged;  // nothing: the music is heard
   };
   const QString refused = QStringLiteral("zelkor.audio: No music: no soundfont loads");
+  // The tone for preset 0:0, and a sparse 1 GB sample for the preset given.
+  const auto huge_in = [](PresetNumber preset) {
+    return SparseSoundfontOf(
+        {{0, 0}, preset}, {{Zone{{{kInstrument, 0}}}}, {Zone{{{kInstrument, 1}}}}},
+        {OneInstrument()[0], {Zone{{{kSampleModes, 1}, {kSampleId, 1}}}}}, {500'000'000});
+  };
   const Case cases[] = {
       {"a preset of one zone",
-       SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument()),
+       {{SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument()), 0}},
        {}},
+      {"a 1 GB sample in a preset the piece does not select", huge_in({0, 1}), {}},
+      {"a 1 GB sample in the drum kit of the tenth channel", huge_in({128, 0}),
+       refused + QStringLiteral("; %1 has larger samples for the piece than the game gives memory "
+                                "for (96 MB)")},
       // Only a preset's first zone may be its global zone: a later one without an instrument is
       // left out, and the zone after it still plays the note.
       {"a zone for other keys, one without an instrument, then the note's",
-       SoundfontOf({{0, 0}},
-                   {{Zone{{{kKeyRange, Range(0, 59)}, {kInstrument, 0}}}, Zone{{{kPan, 500}}},
-                     Zone{{{kKeyRange, Range(60, 127)}, {kInstrument, 0}}}}},
-                   OneInstrument()),
+       {{SoundfontOf({{0, 0}},
+                     {{Zone{{{kKeyRange, Range(0, 59)}, {kInstrument, 0}}}, Zone{{{kPan, 500}}},
+                       Zone{{{kKeyRange, Range(60, 127)}, {kInstrument, 0}}}}},
+                     OneInstrument()),
+         0}},
        {}},
-      {"one preset listed 5,000 times over 10,000 zones", listed(10000), {}},
-      {"the same over 30,000 zones", listed(30000),
+      {"one preset listed 5,000 times over 10,000 zones", {{listed(10000), 0}}, {}},
+      {"the same over 30,000 zones",
+       {{listed(30000), 0}},
        refused + QStringLiteral("; %1 has more zones than the game loads (16,384)")},
       {"an INFO list that claims 2 GB",
-       SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument(), huge_info), refused},
+       {{SoundfontOf({{0, 0}}, {{Zone{{{kInstrument, 0}}}}}, OneInstrument(), huge_info), 0}},
+       refused},
   };
   test::LogCapture log(QStringLiteral("zelkor.audio.info=true"));
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // Small soundfonts made in code for the audio tests, field by field, good and hostile.
 
 #include <QByteArray>
+#include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -63,12 +65,24 @@ Level Zones(const std::vector<std::vector<Zone>>& zones, Header header, const QB
   return level;
 }
 
+// A second sample, sample 1, of `Frames` frames (bytes when compressed) whose bytes are a hole
+// in the file: what a sparse file of a huge sample costs the synthesizer, in a few bytes on disk.
+struct ClaimedSample {
+  uint32_t Frames = 0;
+  uint16_t Type = 1;  // mono; 0x11 compressed
+  bool Sm24 = false;  // with an sm24 chunk of 24-bit low bytes, a hole too
+};
+
+// A soundfont's bytes, each piece followed by a hole of that many zero bytes.
+using Pieces = std::vector<std::pair<QByteArray, uint32_t>>;
+
 // A soundfont of the presets and instruments given, over one looped sample: a tone of 20
 // periods in 2,000 points, looped over 1,000 of them. `info` is added to the INFO list.
 inline QByteArray SoundfontOf(const std::vector<PresetNumber>& presets,
                               const std::vector<std::vector<Zone>>& preset_zones,
                               const std::vector<std::vector<Zone>>& instrument_zones,
-                              const QByteArray& info = {}) {
+                              const QByteArray& info = {}, const ClaimedSample& claimed = {},
+                              Pieces* pieces = nullptr) {
   const Level p = Zones(
       preset_zones,
       [&](size_t i) {
@@ -84,17 +98,59 @@ inline QByteArray SoundfontOf(const std::vector<PresetNumber>& presets,
     smpl += Le(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
   }
   smpl += QByteArray(qsizetype{2} * 46, '\0');
-  const QByteArray shdr = Name("sample", 20) + Le(0, 4) + Le(kPoints, 4) + Le(100, 4) +
-                          Le(1100, 4) + Le(22050, 4) + QByteArray(1, 60) + QByteArray(1, 0) +
-                          Le(0, 2) + Le(1, 2) + Name("EOS", 46);
-  const QByteArray info_list = Riff(
-      "LIST", "INFO" + Riff("ifil", Le(2, 2) + Le(1, 2)) + Riff("INAM", Name("test", 8)) + info);
+  QByteArray shdr = Name("sample", 20) + Le(0, 4) + Le(kPoints, 4) + Le(100, 4) + Le(1100, 4) +
+                    Le(22050, 4) + QByteArray(1, 60) + QByteArray(1, 0) + Le(0, 2) + Le(1, 2);
+  if (claimed.Frames > 0) {
+    shdr += Name("claimed", 20) + Le(0, 4) + Le(claimed.Frames, 4) + Le(0, 4) + Le(0, 4) +
+            Le(22050, 4) + QByteArray(1, 60) + QByteArray(1, 0) + Le(0, 2) + Le(claimed.Type, 2);
+  }
+  shdr += Name("EOS", 46);
+  const QByteArray info_list =
+      Riff("LIST", "INFO" + Riff("ifil", Le(2, 2) + Le(claimed.Sm24 ? 4 : 1, 2)) +
+                       Riff("INAM", Name("test", 8)) + info);
+  if (claimed.Frames > 0 && pieces != nullptr) {
+    // The claimed sample's bytes follow the tone's, its low bytes after them in sm24.
+    const uint32_t bytes = (claimed.Type & 0x10) ? claimed.Frames : claimed.Frames * 2;
+    const uint32_t low = claimed.Sm24 ? (smpl.size() / 2 + claimed.Frames + 1) & ~1u : 0;
+    const uint32_t sdta_size = 4 + 8 + smpl.size() + bytes + (claimed.Sm24 ? 8 + low : 0);
+    // The RIFF size is set once the pieces are all there.
+    const QByteArray head = "RIFF" + Le(0, 4) + "sfbk" + info_list + "LIST" + Le(sdta_size, 4) +
+                            "sdta" + "smpl" + Le(smpl.size() + bytes, 4) + smpl;
+    *pieces = {{head, bytes}};
+    if (claimed.Sm24) pieces->push_back({"sm24" + Le(low, 4), low});
+  }
   const QByteArray sdta = Riff("LIST", "sdta" + Riff("smpl", smpl));
   const QByteArray pdta = Riff(
       "LIST", "pdta" + Riff("phdr", p.Headers) + Riff("pbag", p.Bags) + Riff("pmod", p.Modulators) +
                   Riff("pgen", p.Generators) + Riff("inst", i.Headers) + Riff("ibag", i.Bags) +
                   Riff("imod", i.Modulators) + Riff("igen", i.Generators) + Riff("shdr", shdr));
+  if (claimed.Frames > 0 && pieces != nullptr) {
+    pieces->push_back({pdta, 0});
+    qint64 total = 0;
+    for (const auto& [bytes, hole] : *pieces) total += bytes.size() + hole;
+    (*pieces)[0].first.replace(4, 4, Le(static_cast<uint32_t>(total - 8), 4));
+  }
   return Riff("RIFF", "sfbk" + info_list + sdta + pdta);
+}
+
+// The soundfont above with its claimed sample, as the pieces of a sparse file.
+inline Pieces SparseSoundfontOf(const std::vector<PresetNumber>& presets,
+                                const std::vector<std::vector<Zone>>& preset_zones,
+                                const std::vector<std::vector<Zone>>& instrument_zones,
+                                const ClaimedSample& claimed) {
+  Pieces pieces;
+  SoundfontOf(presets, preset_zones, instrument_zones, {}, claimed, &pieces);
+  return pieces;
+}
+
+// Writes the pieces, leaving their holes unwritten: a few KB on disk for hundreds of MB.
+inline bool WriteSparse(const QString& path, const Pieces& pieces) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  for (const auto& [bytes, hole] : pieces) {
+    if (file.write(bytes) != bytes.size() || !file.seek(file.pos() + hole)) return false;
+  }
+  return true;
 }
 
 // The one instrument of the soundfonts here: the sample, looped, over every key.

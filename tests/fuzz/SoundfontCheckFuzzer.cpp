@@ -1,5 +1,6 @@
-// Any bytes as a soundfont: the check of its chunk headers must neither crash nor hang, reads
-// only a few hundred bytes whatever the file, and answers the same when asked again.
+// Any bytes as a soundfont: the check must neither crash nor hang, reads no more than its chunk
+// headers and the tables it bounds whatever the file, and answers the same when asked again. The
+// piece may select every preset, so that every zone's way to its samples is followed.
 #include <QBuffer>
 #include <QByteArray>
 #include <cstddef>
@@ -34,9 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   CountingBuffer file(&bytes);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) std::abort();
-  const char* first = zelkor::audio::WhyNotLoaded(file);
-  // The RIFF header and at most 32 chunk headers, each with a list's type.
-  if (file.Read() > 12 + 32 * 12) std::abort();
-  if (zelkor::audio::WhyNotLoaded(file) != first) std::abort();
+  zelkor::audio::PiecePresets piece;
+  for (auto& channel : piece.Channels) {
+    channel.Banks.set();
+    channel.Programs.set();
+  }
+  const char* first = zelkor::audio::WhyNotLoaded(file, piece);
+  // The RIFF header, at most 32 chunk headers, each with a list's type, and the seven tables of
+  // at most 65,537 records each (bags and generators fewer, but bounded the same).
+  constexpr qint64 kRecords = 38 + 4 + 4 + 22 + 4 + 4 + 46;
+  if (file.Read() > 12 + 32 * 12 + kRecords * (zelkor::audio::kMostHeaders + 1)) std::abort();
+  if (zelkor::audio::WhyNotLoaded(file, piece) != first) std::abort();
   return 0;
 }
