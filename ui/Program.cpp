@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program entry: the start-up sequence, the message loop and the end of the program.
 #include <functional>
 #include <future>

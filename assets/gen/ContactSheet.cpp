@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes one PNG that shows every generated picture, enlarged and labelled, with the main window
 // put together from its parts and ships composited into the cells, for judging the art at a
 // glance: zelkor_contactsheet GENERATED_DIR OUT.png

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture and synthesizes every sound of the game into one folder, with the
 // resource list that rcc turns into the program's embedded resources.
 #include <QGuiApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's sound through a sound server, as a desktop plays it: a private PulseAudio with a
 // null sink, recorded at its monitor with parec, and the game's own audio code (music, shots,
 // output) in this process on SDL's sound-server driver.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The music's synthesizer, setting by setting: the game's piece rendered in full, as the game
 // renders it (blocks of the output's chunk size, 16-bit stereo at the output's rate), once with
 // the game's settings and once with each alternative. For each it prints the processor time per

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One ship tick's drawing: the nine cells restored from the sea and a ship blended into each at
 // full height, once through BlendSprite and once the naive way, pixel by pixel through
 // QImage::pixelColor, with the same exact quotient.

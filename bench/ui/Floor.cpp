@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor of the start-up benchmark: the least a Qt 6 program does to open one frameless
 // 640 x 480 window showing one picture, the game's sea, decoded from the same embedded
 // resources. With ZELKOR_FIRST_PAINT_PROBE set it says "painted" once its first frame is

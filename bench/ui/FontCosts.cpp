@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the fonts cost the libraries themselves, in a bare program with nothing of the game.
 //
 // First fontconfig alone, for the one thing the game's first frame asks of it: the file of the

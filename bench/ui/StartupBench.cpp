@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up, memory and CPU of the real game on a private X server, side by side with the floor:
 // a bare Qt 6 program that opens one frameless 640 x 480 window showing one picture.
 //

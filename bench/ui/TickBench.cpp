@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One whole ship tick through the real main window, shown on the offscreen platform, against the
 // drawing it is built on: the nine RestoreCell and full-height BlendSprite calls alone, on the
 // window's own sea, sprite sheet and mask.

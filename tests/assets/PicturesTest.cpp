@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The smaller pictures of the main window: cursors, title bar, counters, icons and buttons.
 #include <gtest/gtest.h>
 

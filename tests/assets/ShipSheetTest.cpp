@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sprite sheet and its mask, as the main window loads them.
 #include <gtest/gtest.h>
 

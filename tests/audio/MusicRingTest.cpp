@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ring the music is rendered ahead into: what the audio callback hands out of it, across
 // plays and stops.
 #include <gtest/gtest.h>

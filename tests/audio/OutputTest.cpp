@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real audio path: shot sounds and music mixed into SDL's disk output, a file of raw
 // 16-bit stereo frames at 44.1 kHz written in real time, which the tests read back.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Small sound data made in code for the audio tests: Standard MIDI Files and WAVE files.

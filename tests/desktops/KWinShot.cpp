@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves what KWin shows on its screen, through its ScreenShot2 service, as a PNG file:
 //   kwin-shot FILE.png
 // Root-window screenshots through XWayland are empty, and a native Wayland client cannot read

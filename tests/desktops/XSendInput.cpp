@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sends a window a click or a key press as events of its own, without moving the pointer or
 // going through the XTEST extension, which weston's XWayland does not survive:
 //   xsend-input WINDOW click X Y      a left press and release at window point (X, Y)

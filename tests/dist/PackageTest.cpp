@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Debian package made from this build tree: built and checked by package_test.sh, then the
 // game started from the unpacked package, on an X server of its own, and quit again.
 #include <gtest/gtest.h>

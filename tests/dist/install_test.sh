@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree given as $1 (of version $2) into a scratch prefix, validates the desktop entry, the
 # AppStream metadata and the manual page, checks the icon sizes, and runs the launcher without
 # a display: asked for the version it writes nothing, started for a game it prepares the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package of the build tree given as $1 in the folder $2 (emptied first),
 # checks its name, control fields and contents with dpkg-deb, runs lintian on it, and unpacks
 # it into $2/root with dpkg -x. Nothing is installed on this machine.

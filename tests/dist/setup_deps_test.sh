@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs scripts/setup-deps (given as $1) with stand-ins for dpkg-query, apt-get and sudo on a
 # PATH of its own, and checks whom it asks to install what: as root it installs itself, a user
 # with sudo installs through sudo, and a user without sudo, or whom sudo refuses, is shown the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The installed game where its data folder cannot be made: it opens, says what will not be
 // kept, plays and ends well, writing nothing anywhere.
 #include <gtest/gtest.h>

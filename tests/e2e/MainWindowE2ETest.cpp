@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on a real X server, driven from outside with the pointer and the keyboard.
 #include <gtest/gtest.h>
 

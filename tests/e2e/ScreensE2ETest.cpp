@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on screens a new player may have: minimized by the window manager's own
 // means, on a screen lower than the window, with the manager's borders round the dialogs, and at
 // fractional scales of the toolkit.

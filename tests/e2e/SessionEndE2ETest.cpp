@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The end of the session with a result entered: the table is saved and the program ends well.
 #include <gtest/gtest.h>
 

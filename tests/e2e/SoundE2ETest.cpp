@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program with its music file, soundfont or sound device missing, and with all three:
 // it starts, plays and quits cleanly either way, and what SDL's disk driver writes is what the
 // player would hear.

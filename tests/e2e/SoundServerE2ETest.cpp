@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program through a real sound server, as a desktop plays it: a private PulseAudio
 // with a null sink, started by the test in a folder of its own, whose monitor is recorded
 // with parec. The music plays and shots are heard over it without ever reaching full scale,

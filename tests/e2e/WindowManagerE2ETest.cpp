@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program under a real window manager, Openbox, which frames, places and focuses the
 // windows and offers the player its own caption buttons: what the game asks of it, and what
 // the manager's own requests do.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as the music file: the check must neither crash nor hang, and what it lets through
 // stays playable with anything appended, since only the tracks the header announces are read.
 #include <QByteArray>

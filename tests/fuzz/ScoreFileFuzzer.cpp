@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a score file: reading and writing must neither crash nor hang, and what a save
 // writes must read back as the same table and save again to the same bytes.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a soundfont: the check must neither crash nor hang, reads no more than its chunk
 // headers and the tables it bounds whatever the file, and answers the same when asked again. The
 // piece may select every preset, so that every zone's way to its samples is followed.

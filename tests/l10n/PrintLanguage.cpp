@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints the language the game chooses for the locale it starts in, and one text in it, for the
 // test that starts it in chosen locales (the user's locale is read once, when a process starts).
 #include <QCoreApplication>

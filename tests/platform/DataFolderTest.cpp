@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The installed game's data folder, made and filled in a child process each, as the program
 // does it before anything else: the working directory and the environment are the child's own.
 #include "platform/DataFolder.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints the families the labels' brush face and the windows' sans-serif face narrow to on this
 // system's fonts, one line each ("brush <families>", "sans <families>"): the face-choice tests
 // run it under font configurations of their own, which a process reads once.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2003-2026 Marvolden Group
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The score file on a real file system: links, pipes, folders, rights, a full disk and a
 // second copy of the game. Each case runs in a child process of its own, which can take the
 // rights of an ordinary user or a small file system of its own, and which the test stops if a
