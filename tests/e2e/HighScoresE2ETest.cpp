@@ -15,11 +15,10 @@ namespace {
 
 using zelkor::e2e::kGameMs;
 using zelkor::e2e::kPatienceMs;
+using zelkor::e2e::kPromptTitle;
+using zelkor::e2e::kTableTitle;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
-
-const QString kPromptTitle = QStringLiteral("You achieved a High Score result!");
-const QString kTableTitle = QStringLiteral("Best players");
 
 using Sections = QMap<QString, QMap<QString, QString>>;
 

@@ -18,7 +18,6 @@ namespace zelkor::e2e {
 namespace {
 
 const QString kProgram = QStringLiteral(ZELKOR_PROGRAM);
-const QString kTitle = QStringLiteral("=== ZELKOR ===");
 
 QImage Layout(const QString& name) {
   return assets::LayoutPicture(QStringLiteral("TFRMMAIN"), name)

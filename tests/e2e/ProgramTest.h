@@ -20,6 +20,12 @@
 
 namespace zelkor::e2e {
 
+// The windows' titles, by which the tests find them on the screen.
+inline const QString kTitle = QStringLiteral("=== ZELKOR ===");
+inline const QString kRulesTitle = QStringLiteral("How to play...");
+inline const QString kTableTitle = QStringLiteral("Best players");
+inline const QString kPromptTitle = QStringLiteral("You achieved a High Score result!");
+
 // Where a test keeps its screenshots: in the build tree, so they can be looked at after a run.
 QString ShotPath(const QString& name);
 

@@ -12,10 +12,9 @@
 namespace {
 
 using zelkor::e2e::kPatienceMs;
+using zelkor::e2e::kTitle;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
-
-const QString kTitle = QStringLiteral("=== ZELKOR ===");
 
 class ScoreFileE2E : public ProgramTest {
  protected:

@@ -22,14 +22,14 @@
 
 namespace {
 
+using zelkor::e2e::kRulesTitle;
+using zelkor::e2e::kTableTitle;
+using zelkor::e2e::kTitle;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::ShotPath;
 using zelkor::e2e::WaitUntil;
 using zelkor::e2e::XSession;
 
-const QString kTitle = QStringLiteral("=== ZELKOR ===");
-const QString kRulesTitle = QStringLiteral("How to play...");
-const QString kTableTitle = QStringLiteral("Best players");
 constexpr QPoint kRulesButton{509, 429};  // btnAbout, which opens How to play
 constexpr QPoint kRulesClose{337, 232};   // the rules window's close button
 

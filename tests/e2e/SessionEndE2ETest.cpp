@@ -20,8 +20,6 @@
 namespace zelkor::e2e {
 namespace {
 
-const QString kPromptTitle = QStringLiteral("You achieved a High Score result!");
-const QString kTableTitle = QStringLiteral("Best players");
 const QString kName = QStringLiteral("Session Ender");
 
 // How the session ends: a signal to the program, or the X server's end (0).

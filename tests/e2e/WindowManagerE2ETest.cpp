@@ -16,13 +16,12 @@ namespace {
 
 using zelkor::e2e::kGameMs;
 using zelkor::e2e::kPatienceMs;
+using zelkor::e2e::kPromptTitle;
+using zelkor::e2e::kRulesTitle;
+using zelkor::e2e::kTableTitle;
 using zelkor::e2e::ProgramTest;
 using zelkor::e2e::WaitUntil;
 using zelkor::e2e::XSession;
-
-const QString kRulesTitle = QStringLiteral("How to play...");
-const QString kPromptTitle = QStringLiteral("You achieved a High Score result!");
-const QString kTableTitle = QStringLiteral("Best players");
 
 // The caption buttons a window asks for, from its _MOTIF_WM_HINTS: without the functions
 // flag, or with "all", every one.
