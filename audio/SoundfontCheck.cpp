@@ -3,6 +3,8 @@
 
 #include "audio/SoundfontCheck.h"
 
+#include "audio/CompressedSample.h"
+
 #include <QByteArray>
 #include <QtEndian>
 #include <algorithm>
@@ -115,10 +117,17 @@ constexpr uint16_t kInstrumentOp = 41, kSampleIdOp = 53;
 constexpr size_t kBanks = PiecePresets::kDrumBank + 1;  // the drum bank the last
 constexpr uint16_t kCompressed = 0x10;                  // a sample type's bit for Ogg Vorbis data
 
-// The bytes the synthesizer takes for the samples the piece's presets lead to, or nothing when a
-// table is not there or does not add up (the synthesizer's to judge).
-std::optional<uint64_t> SampleBytes(QIODevice& file, const Chunks& chunks,
-                                    const PiecePresets& piece) {
+// What the samples the piece's presets lead to cost the synthesizer: their bytes, or why they
+// cannot be counted.
+struct SampleCost {
+  uint64_t Bytes = 0;
+  const char* Why = nullptr;
+};
+
+// The cost of the samples the piece's presets lead to, or nothing when a table is not there or
+// does not add up (the synthesizer's to judge).
+std::optional<SampleCost> SampleBytes(QIODevice& file, const Chunks& chunks,
+                                      const PiecePresets& piece) {
   QByteArray t[kTables];
   for (int i = 0; i < kTables; ++i) {
     if (!chunks.tables[i].Found()) return std::nullopt;
@@ -170,24 +179,38 @@ std::optional<uint64_t> SampleBytes(QIODevice& file, const Chunks& chunks,
   const std::vector<bool> sample = Named(t[kIgen], generators, kSampleIdOp, samples - 1);
 
   // Each sample once: 16-bit frames and, with an sm24 chunk, their low bytes; a compressed one
-  // at its assumed expansion. The synthesizer reads no frame past the sample data.
+  // as many 16-bit frames as its stream says it decodes to. The synthesizer reads no frame past
+  // the sample data.
   const uint64_t frames_there = chunks.smpl.Found() ? chunks.smpl.Size / 2 : 0;
   const uint64_t frame_bytes = chunks.sm24.Found() ? 3 : 2;
-  uint64_t bytes = 0;
+  SampleCost cost;
+  int64_t compressed = 0;
   for (size_t i = 0; i < sample.size(); ++i) {
     if (!sample[i]) continue;
     const auto s = static_cast<int64_t>(i);
     const uint64_t start = U32(t[kShdr], s, 46, 20), end = U32(t[kShdr], s, 46, 24);
-    if ((U16(t[kShdr], s, 46, 44) & kCompressed) != 0) {
-      if (end > start)
-        bytes += (std::min<uint64_t>(end, chunks.smpl.Size) -
-                  std::min<uint64_t>(start, chunks.smpl.Size)) *
-                 kCompressedExpansion;
-    } else if (end > start) {
-      bytes += (std::min(end, frames_there) - std::min(start, frames_there)) * frame_bytes;
+    if (end <= start) continue;
+    if ((U16(t[kShdr], s, 46, 44) & kCompressed) == 0) {
+      cost.Bytes += (std::min(end, frames_there) - std::min(start, frames_there)) * frame_bytes;
+      continue;
+    }
+    if (++compressed > kMostCompressedSamples) {
+      cost.Why = "has more compressed samples for the piece than the game decodes (1,024)";
+      return cost;
+    }
+    // Its bytes, past the sample data's end too: the synthesizer's to refuse, not to cut.
+    const CompressedLength length = LengthOfCompressed(
+        file, chunks.smpl.At + static_cast<qint64>(start), static_cast<qint64>(end - start));
+    if (length.What == CompressedLength::Kind::kUnknown) {
+      cost.Why = "has a compressed sample whose length the game cannot tell";
+      return cost;
+    }
+    if (length.What == CompressedLength::Kind::kFrames) {
+      // More frames than the budget holds would overflow the sum.
+      cost.Bytes += std::min<uint64_t>(length.Frames, kMostSampleBytes) * 2;
     }
   }
-  return bytes;
+  return cost;
 }
 
 }  // namespace
@@ -237,8 +260,10 @@ const char* WhyNotLoaded(QIODevice& file, const PiecePresets& piece) {
       return "has more presets, instruments or samples than the game loads (65,536 each)";
     }
   }
-  const auto bytes = SampleBytes(file, found, piece);
-  if (bytes && *bytes > kMostSampleBytes) {
+  const auto cost = SampleBytes(file, found, piece);
+  if (!cost) return nullptr;
+  if (cost->Why != nullptr) return cost->Why;
+  if (cost->Bytes > kMostSampleBytes) {
     return "has larger samples for the piece than the game gives memory for (96 MB)";
   }
   return nullptr;

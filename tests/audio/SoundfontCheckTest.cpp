@@ -11,6 +11,7 @@
 
 #include "Pieces.h"
 #include "Soundfonts.h"
+#include "Streams.h"
 #include "audio/Smf.h"
 #include "audio/SoundfontCheck.h"
 
@@ -53,6 +54,18 @@ Pieces HugeIn(PresetNumber preset) {
                            {60'000'000});
 }
 
+// A short stream whose last page says it decodes to `frames` frames, as the decoder reads it.
+QByteArray Claiming(int64_t frames) {
+  static const QByteArray second = Encoded(44100);
+  const size_t last = PagesOf(second).size() - 1;
+  return WithPages(
+      second, [last](size_t i, const PagePlace&) { return i == last; }, SetGranule(frames));
+}
+QByteArray Short() {
+  static const QByteArray stream = Encoded(100);
+  return stream;
+}
+
 TEST(SoundfontCheck, RefusesOnlyTheSamplesThePieceCanSelect) {
   const char* kTooLarge = "has larger samples for the piece than the game gives memory for (96 MB)";
   const PiecePresets plain = PresetsOf(0, {});
@@ -92,11 +105,36 @@ TEST(SoundfontCheck, RefusesOnlyTheSamplesThePieceCanSelect) {
        PresetsOf(0, {{0xB0, 0, 8}, {0xC0, 3}}), kTooLarge},
       {"a system-exclusive message may make any channel a drum channel", HugeIn({128, 3}),
        PresetsOf(0, {{0xF0, 2, 0x41, 0xF7}, {0xC0, 3}}), kTooLarge},
-      {"compressed, 7 MB that may decode to 112 MB",
-       SparseSoundfontOf({{0, 0}}, {{Plays(1)}}, TwoInstruments(), {7'000'000, 0x11}), plain,
+      {"a compressed sample whose stream says it decodes to 120 MB",
+       {{CompressedSoundfontOf({{0, 0}}, {{Plays(1)}}, {Claiming(60'000'000)}), 0}},
+       plain,
        kTooLarge},
-      {"compressed, 5 MB",
+      {"to 90 MB",
+       {{CompressedSoundfontOf({{0, 0}}, {{Plays(1)}}, {Claiming(45'000'000)}), 0}},
+       plain,
+       nullptr},
+      {"two of 60 MB each",
+       {{CompressedSoundfontOf({{0, 0}}, {{Plays(1)}},
+                               {Claiming(30'000'000), Claiming(30'000'001)}),
+         0}},
+       plain,
+       kTooLarge},
+      {"compressed bytes that are no stream",
        SparseSoundfontOf({{0, 0}}, {{Plays(1)}}, TwoInstruments(), {5'000'000, 0x11}), plain,
+       "has a compressed sample whose length the game cannot tell"},
+      {"one compressed sample more than the game decodes",
+       {{CompressedSoundfontOf(
+             {{0, 0}}, {{Plays(1)}},
+             std::vector<QByteArray>(static_cast<size_t>(kMostCompressedSamples) + 1, Short())),
+         0}},
+       plain,
+       "has more compressed samples for the piece than the game decodes (1,024)"},
+      {"as many as it decodes",
+       {{CompressedSoundfontOf(
+             {{0, 0}}, {{Plays(1)}},
+             std::vector<QByteArray>(static_cast<size_t>(kMostCompressedSamples), Short())),
+         0}},
+       plain,
        nullptr},
   };
   for (const Case& c : cases) {

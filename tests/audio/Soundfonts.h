@@ -80,12 +80,14 @@ struct ClaimedSample {
 using Pieces = std::vector<std::pair<QByteArray, uint32_t>>;
 
 // A soundfont of the presets and instruments given, over one looped sample: a tone of 20
-// periods in 2,000 points, looped over 1,000 of them. `info` is added to the INFO list.
+// periods in 2,000 points, looped over 1,000 of them. `info` is added to the INFO list. Each of
+// `streams` follows as a compressed sample, samples 1 on.
 inline QByteArray SoundfontOf(const std::vector<PresetNumber>& presets,
                               const std::vector<std::vector<Zone>>& preset_zones,
                               const std::vector<std::vector<Zone>>& instrument_zones,
                               const QByteArray& info = {}, const ClaimedSample& claimed = {},
-                              Pieces* pieces = nullptr) {
+                              Pieces* pieces = nullptr,
+                              const std::vector<QByteArray>& streams = {}) {
   const Level p = Zones(
       preset_zones,
       [&](size_t i) {
@@ -106,6 +108,14 @@ inline QByteArray SoundfontOf(const std::vector<PresetNumber>& presets,
   if (claimed.Frames > 0) {
     shdr += Name("claimed", 20) + Le(0, 4) + Le(claimed.Frames, 4) + Le(0, 4) + Le(0, 4) +
             Le(22050, 4) + QByteArray(1, 60) + QByteArray(1, 0) + Le(0, 2) + Le(claimed.Type, 2);
+  }
+  for (const QByteArray& stream : streams) {
+    const auto start = static_cast<uint32_t>(smpl.size());
+    smpl += stream;
+    shdr += Name("stream", 20) + Le(start, 4) + Le(static_cast<uint32_t>(smpl.size()), 4) +
+            Le(0, 4) + Le(0, 4) + Le(44100, 4) + QByteArray(1, 60) + QByteArray(1, 0) + Le(0, 2) +
+            Le(0x11, 2);
+    if (smpl.size() % 2 != 0) smpl += '\0';
   }
   shdr += Name("EOS", 46);
   const QByteArray info_list =
@@ -144,6 +154,18 @@ inline Pieces SparseSoundfontOf(const std::vector<PresetNumber>& presets,
   Pieces pieces;
   SoundfontOf(presets, preset_zones, instrument_zones, {}, claimed, &pieces);
   return pieces;
+}
+
+// A soundfont whose instrument 0 plays the tone and instrument 1 the compressed samples of
+// `streams`, one zone each.
+inline QByteArray CompressedSoundfontOf(const std::vector<PresetNumber>& presets,
+                                        const std::vector<std::vector<Zone>>& preset_zones,
+                                        const std::vector<QByteArray>& streams) {
+  std::vector<std::vector<Zone>> instruments = {{Zone{{{kSampleModes, 1}, {kSampleId, 0}}}}, {}};
+  for (size_t k = 0; k < streams.size(); ++k) {
+    instruments[1].push_back(Zone{{{kSampleId, static_cast<uint16_t>(k + 1)}}});
+  }
+  return SoundfontOf(presets, preset_zones, instruments, {}, {}, nullptr, streams);
 }
 
 // Writes the pieces, leaving their holes unwritten: a few KB on disk for hundreds of MB.

@@ -50,7 +50,7 @@ has() {  # has ENTRY-PATTERN: some entry of Depends matches
 }
 # Debian 13's libraries carry the names of their 64-bit time (libqt6core6t64).
 for lib in libc6 libstdc++6 "libqt6core6*" "libqt6gui6*" "libqt6widgets6*" libsdl2-2.0-0 \
-  libsdl2-mixer-2.0-0 libfluidsynth3 libfontconfig1; do
+  libsdl2-mixer-2.0-0 libfluidsynth3 libogg0 libfontconfig1; do
   has "$lib (>= *)"
 done
 has "timgm6mb-soundfont | sf2-soundfont-gm"

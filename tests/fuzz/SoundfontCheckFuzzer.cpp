@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Any bytes as a soundfont: the check must neither crash nor hang, reads no more than its chunk
-// headers and the tables it bounds whatever the file, and answers the same when asked again. The
+// headers, the tables it bounds and the ends of the compressed samples it counts whatever the
+// file, and answers the same when asked again. The
 // piece may select every preset, so that every zone's way to its samples is followed.
 #include <QBuffer>
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "audio/CompressedSample.h"
 #include "audio/SoundfontCheck.h"
 
 namespace {
@@ -44,10 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     channel.Programs.set();
   }
   const char* first = zelkor::audio::WhyNotLoaded(file, piece);
-  // The RIFF header, at most 32 chunk headers, each with a list's type, and the seven tables of
-  // at most 65,537 records each (bags and generators fewer, but bounded the same).
+  // The RIFF header, at most 32 chunk headers, each with a list's type, the seven tables of at
+  // most 65,537 records each (bags and generators fewer, but bounded the same), and the two ends
+  // of each compressed sample counted.
   constexpr qint64 kRecords = 38 + 4 + 4 + 22 + 4 + 4 + 46;
-  if (file.Read() > 12 + 32 * 12 + kRecords * (zelkor::audio::kMostHeaders + 1)) std::abort();
+  if (file.Read() >
+      12 + 32 * 12 + kRecords * (zelkor::audio::kMostHeaders + 1) +
+          zelkor::audio::kMostCompressedSamples * 2 * zelkor::audio::kCompressedWindow) {
+    std::abort();
+  }
   if (zelkor::audio::WhyNotLoaded(file, piece) != first) std::abort();
   return 0;
 }

@@ -26,8 +26,10 @@ void SetUpTestEnvironment() {
 
 // Leaks inside system libraries that the tests load, not in the game's code; SDL, for one,
 // keeps a small block for every thread not its own that calls it (the shot-sound worker) and
-// never frees it. Read by LeakSanitizer in the sanitizer build; unused otherwise. The test mains
-// call into this file, which is what links the hook into every test binary.
+// never frees it; libsndfile keeps the Vorbis header it began to read of a stream cut off among
+// its headers, which the compressed samples' tests hand it. Read by LeakSanitizer in the
+// sanitizer build; unused otherwise. The test mains call into this file, which is what links the
+// hook into every test binary.
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook has this name.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\n"
@@ -37,6 +39,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libdbus\n"
          "leak:libSDL2\n"
          "leak:libfluidsynth\n"
+         "leak:libvorbis\n"
          "leak:libglib\n"
          "leak:libxcb\n";
 }
