@@ -5,6 +5,11 @@
 // 640 x 480 window showing one picture, the game's sea, decoded from the same embedded
 // resources. With ZELKOR_FIRST_PAINT_PROBE set it says "painted" once its first frame is
 // painted and ends, as the game does.
+//
+// Built a second time with ZELKOR_FLOOR_TEXT=1 (zelkor_floor_text), it also paints one line of
+// text on the picture in the toolkit's default font, as any window with text does: the fairer
+// floor for a program with text, which pays for the toolkit's font database and the first font
+// the toolkit chooses, resolves and rasterises.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -14,7 +19,13 @@
 
 #include "assets/Resources.h"
 
+#ifndef ZELKOR_FLOOR_TEXT
+#define ZELKOR_FLOOR_TEXT 0
+#endif
+
 namespace {
+
+constexpr bool kText = ZELKOR_FLOOR_TEXT != 0;
 
 // With ZELKOR_FLOOR_MARKS set, the time of each step from the start of main on standard error,
 // to set beside the game's own (zelkor.startup).
@@ -35,7 +46,12 @@ class Picture : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).drawImage(0, 0, picture_);
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+    if constexpr (kText) {
+      painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignBottom,
+                       QStringLiteral("One line of text in the default font"));
+    }
     if (probe_ && !painted_) {
       painted_ = true;
       Mark("first paint");

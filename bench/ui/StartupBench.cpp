@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2003-2026 Marvolden Group
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Start-up, memory and CPU of the real game on a private X server, side by side with the floor:
-// a bare Qt 6 program that opens one frameless 640 x 480 window showing one picture.
+// Start-up, memory and CPU of the real game on a private X server, side by side with two floors:
+// a bare Qt 6 program that opens one frameless 640 x 480 window showing one picture, and the same
+// with one line of text on the picture in the toolkit's default font ("floor with text"), which
+// pays for the toolkit's font database as any window with text does.
 //
-//   FirstPaint/floor_then_game  wall time from spawning a process to its first painted frame,
-//                         the floor and the game by turns; each process's peak resident memory
-//                         (counters peak_rss_MB, floor_peak_rss_MB)
+//   FirstPaint/floors_then_game  wall time from spawning a process to its first painted frame,
+//                         the floor, the floor with text and the game by turns; each process's
+//                         peak resident memory (counters peak_rss_MB, floor_peak_rss_MB,
+//                         floor_text_peak_rss_MB)
 //   RunningMemory/<prog>  peak and private resident memory a few seconds into the run, the game
 //                         with its music playing
 //   GameCpu/<music>       share of one core the game's threads use while a game runs, with
@@ -17,7 +20,7 @@
 //
 // Goals: start-up at most 1.2 x the floor's, peak memory at most the floor's + 20 MB, and at
 // most 1 % of one core during a game. The summary after the table sets the figures against
-// them; nothing here fails on a missed goal.
+// them, against each floor; nothing here fails on a missed goal.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -64,7 +67,7 @@ bool SessionUp(benchmark::State& state) {
   return false;
 }
 
-// A fresh working directory; the game's holds its music unless asked otherwise, the floor's is
+// A fresh working directory; the game's holds its music unless asked otherwise, the floors' are
 // empty.
 std::unique_ptr<QTemporaryDir> WorkDir(const std::string& program, bool music = true) {
   auto dir = std::make_unique<QTemporaryDir>();
@@ -150,6 +153,15 @@ double Median(std::vector<double> v) {
 }
 std::map<std::string, std::vector<Sample>> samples;
 
+// The programs measured, by the names the summary gives them: the floors first.
+const std::vector<std::pair<std::string, std::string>> kPrograms = {
+    {"floor", ZELKOR_FLOOR_PROGRAM},
+    {"floor_text", ZELKOR_FLOOR_TEXT_PROGRAM},
+    {"zelkor", ZELKOR_PROGRAM},
+};
+const std::vector<std::pair<std::string, std::string>> kFloors(kPrograms.begin(),
+                                                               kPrograms.end() - 1);
+
 // One start of a program to its first painted frame; nothing when it did not paint.
 std::optional<Sample> StartToFirstPaint(const std::string& program, const std::string& workDir) {
   const auto start = Clock::now();
@@ -171,33 +183,38 @@ std::optional<Sample> StartToFirstPaint(const std::string& program, const std::s
   return Sample{seconds, peak};
 }
 
-// The floor and the game by turns, so that a load that comes and goes on a shared machine
-// falls on both alike; each iteration's time is the game's.
+// The floors and the game by turns, so that a load that comes and goes on a shared machine
+// falls on all alike; each iteration's time is the game's.
 void FirstPaint(benchmark::State& state) {
   if (!SessionUp(state)) return;
-  const auto floorDir = WorkDir(ZELKOR_FLOOR_PROGRAM);
-  const auto gameDir = WorkDir(ZELKOR_PROGRAM);
+  std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+  dirs.reserve(kPrograms.size());
+  for (const auto& [name, program] : kPrograms) dirs.push_back(WorkDir(program));
   for (auto _ : state) {
-    const std::optional<Sample> floor =
-        StartToFirstPaint(ZELKOR_FLOOR_PROGRAM, floorDir->path().toStdString());
-    const std::optional<Sample> game =
-        StartToFirstPaint(ZELKOR_PROGRAM, gameDir->path().toStdString());
-    if (!floor || !game) {
-      state.SkipWithError("a program did not start, or ended without painting");
-      return;
+    std::vector<Sample> round;
+    round.reserve(kPrograms.size());
+    for (size_t i = 0; i < kPrograms.size(); ++i) {
+      const std::optional<Sample> sample =
+          StartToFirstPaint(kPrograms[i].second, dirs[i]->path().toStdString());
+      if (!sample) {
+        state.SkipWithError("a program did not start, or ended without painting");
+        return;
+      }
+      round.push_back(*sample);
     }
-    state.SetIterationTime(game->Seconds);
-    samples["floor"].push_back(*floor);
-    samples["zelkor"].push_back(*game);
+    state.SetIterationTime(round.back().Seconds);
+    for (size_t i = 0; i < kPrograms.size(); ++i) samples[kPrograms[i].first].push_back(round[i]);
   }
   auto medianOf = [](const std::string& name, double Sample::*field) {
     std::vector<double> v;
     for (const Sample& s : samples[name]) v.push_back(s.*field);
     return Median(v);
   };
-  state.counters["floor_ms"] = medianOf("floor", &Sample::Seconds) * 1e3;
+  for (const auto& [name, program] : kFloors) {
+    state.counters[name + "_ms"] = medianOf(name, &Sample::Seconds) * 1e3;
+    state.counters[name + "_peak_rss_MB"] = medianOf(name, &Sample::PeakMB);
+  }
   state.counters["peak_rss_MB"] = medianOf("zelkor", &Sample::PeakMB);
-  state.counters["floor_peak_rss_MB"] = medianOf("floor", &Sample::PeakMB);
 }
 
 // Time each thread of a process has spent on a processor, in nanoseconds, by thread id: the
@@ -255,8 +272,8 @@ Memory MemoryOf(pid_t pid) {
 
 std::map<std::string, Memory> running;
 
-// Memory of each program a few seconds into its run: the game with its music playing, the floor
-// showing its picture.
+// Memory of each program a few seconds into its run: the game with its music playing, the floors
+// showing their picture.
 void RunningMemory(benchmark::State& state, const std::string& name, const std::string& program) {
   if (!SessionUp(state)) return;
   const auto dir = WorkDir(program);
@@ -323,43 +340,53 @@ void Summary() {
     }
     return Median(v);
   };
-  if (samples["floor"].empty() || samples["zelkor"].empty()) {
-    return;
+  for (const auto& [name, program] : kPrograms) {
+    if (samples[name].empty()) return;
   }
-  const double floorStart = median("floor", &Sample::Seconds);
+  const std::vector<Sample>& games = samples["zelkor"];
   const double gameStart = median("zelkor", &Sample::Seconds);
-  const double floorPeak = median("floor", &Sample::PeakMB);
   const double gamePeak = median("zelkor", &Sample::PeakMB);
-  std::printf("\nmedians over %zu runs each\n", samples["zelkor"].size());
-  // Each game start against the floor's start just before it: the median of these ratios.
-  std::vector<double> ratios;
-  for (size_t i = 0; i < samples["zelkor"].size() && i < samples["floor"].size(); ++i) {
-    ratios.push_back(samples["zelkor"][i].Seconds / samples["floor"][i].Seconds);
+  std::printf("\nmedians over %zu runs each\n", games.size());
+  for (const auto& [name, program] : kFloors) {
+    const double floorStart = median(name, &Sample::Seconds);
+    // Each game start against this floor's start in the same round: the median of these ratios.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < games.size() && i < samples[name].size(); ++i) {
+      ratios.push_back(games[i].Seconds / samples[name][i].Seconds);
+    }
+    std::printf(
+        "  start-up to first frame: %s %.1f ms, game %.1f ms, ratio %.2f (goal <= 1.20); "
+        "ratio of each pair: median %.2f, %.2f to %.2f\n",
+        name.c_str(), floorStart * 1e3, gameStart * 1e3, gameStart / floorStart, Median(ratios),
+        *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()));
   }
-  std::printf(
-      "  start-up to first frame: floor %.1f ms, game %.1f ms, ratio %.2f (goal <= 1.20); "
-      "ratio of each pair: median %.2f, %.2f to %.2f\n",
-      floorStart * 1e3, gameStart * 1e3, gameStart / floorStart, Median(ratios),
-      *std::min_element(ratios.begin(), ratios.end()),
-      *std::max_element(ratios.begin(), ratios.end()));
-  std::printf("  peak memory: floor %.1f MB, game %.1f MB, difference %+.1f MB (goal <= +20)\n",
-              floorPeak, gamePeak, gamePeak - floorPeak);
+  for (const auto& [name, program] : kFloors) {
+    const double floorPeak = median(name, &Sample::PeakMB);
+    std::printf(
+        "  peak memory at the first frame: %s %.1f MB, game %.1f MB, difference %+.1f MB "
+        "(goal <= +20)\n",
+        name.c_str(), floorPeak, gamePeak, gamePeak - floorPeak);
+  }
   // The machine may be busy with other work: the spread says how far to trust the medians.
-  for (const char* name : {"floor", "zelkor"}) {
+  for (const auto& [name, program] : kPrograms) {
     const auto [fastest, slowest] =
         std::minmax_element(samples[name].begin(), samples[name].end(),
                             [](const Sample& a, const Sample& b) { return a.Seconds < b.Seconds; });
-    std::printf("  %s start-up spread: %.1f to %.1f ms\n", name, fastest->Seconds * 1e3,
+    std::printf("  %s start-up spread: %.1f to %.1f ms\n", name.c_str(), fastest->Seconds * 1e3,
                 slowest->Seconds * 1e3);
   }
-  if (running.count("floor") && running.count("zelkor")) {
-    const Memory& floor = running["floor"];
+  if (running.count("zelkor")) {
     const Memory& game = running["zelkor"];
-    std::printf(
-        "  running, music playing: peak floor %.1f MB, game %.1f MB (%+.1f); private "
-        "floor %.1f MB, game %.1f MB (%+.1f)\n",
-        floor.PeakMB, game.PeakMB, game.PeakMB - floor.PeakMB, floor.PrivateMB, game.PrivateMB,
-        game.PrivateMB - floor.PrivateMB);
+    for (const auto& [name, program] : kFloors) {
+      if (!running.count(name)) continue;
+      const Memory& floor = running[name];
+      std::printf(
+          "  running, music playing: peak %s %.1f MB, game %.1f MB (%+.1f, goal <= +20); "
+          "private %s %.1f MB, game %.1f MB (%+.1f)\n",
+          name.c_str(), floor.PeakMB, game.PeakMB, game.PeakMB - floor.PeakMB, name.c_str(),
+          floor.PrivateMB, game.PrivateMB, game.PrivateMB - floor.PrivateMB);
+    }
   }
   for (const auto& [name, percents] : gameCpu) {
     const auto [low, high] = std::minmax_element(percents.begin(), percents.end());
@@ -380,7 +407,7 @@ int main(int argc, char** argv) {
   auto xsession = std::make_unique<XSession>();
   session = xsession.get();
   // One run of each program first, unmeasured, so that neither pays for a cold file cache.
-  for (const char* program : {ZELKOR_FLOOR_PROGRAM, ZELKOR_PROGRAM}) {
+  for (const auto& [name, program] : kPrograms) {
     if (!Session().Ok()) {
       break;
     }
@@ -390,14 +417,12 @@ int main(int argc, char** argv) {
       Reap(child);
     }
   }
-  benchmark::RegisterBenchmark("FirstPaint/floor_then_game", FirstPaint)
+  benchmark::RegisterBenchmark("FirstPaint/floors_then_game", FirstPaint)
       ->Iterations(kRuns)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  for (const auto& [name, program] :
-       {std::pair{"floor", ZELKOR_FLOOR_PROGRAM}, std::pair{"zelkor", ZELKOR_PROGRAM}}) {
-    benchmark::RegisterBenchmark((std::string("RunningMemory/") + name).c_str(), RunningMemory,
-                                 name, program)
+  for (const auto& [name, program] : kPrograms) {
+    benchmark::RegisterBenchmark(("RunningMemory/" + name).c_str(), RunningMemory, name, program)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
