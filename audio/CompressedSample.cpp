@@ -35,18 +35,11 @@ class Pages {
   Pages(const Pages&) = delete;
   Pages& operator=(const Pages&) = delete;
 
-  // The next page's length, with the bytes skipped before it added to `position`; 0 when no
-  // whole page is left, and then what was skipped is not counted: it is not a page's.
-  long Next(ogg_page& page, qint64& position) {
-    qint64 skipped = 0;
+  // The next page's length, the bytes before it skipped; 0 when no whole page is left.
+  long Next(ogg_page& page) {
     for (;;) {
       const long found = ogg_sync_pageseek(&sync_, &page);
-      if (found < 0) {
-        skipped -= found;
-        continue;
-      }
-      if (found > 0) position += skipped;
-      return found;
+      if (found >= 0) return found;
     }
   }
 
@@ -88,8 +81,7 @@ CompressedLength LengthOfCompressed(QIODevice& file, qint64 at, qint64 size) {
 
   Pages pages(head);
   ogg_page page;
-  qint64 position = 0;
-  if (pages.Next(page, position) == 0 || ogg_page_bos(&page) == 0) return {};
+  if (pages.Next(page) == 0 || ogg_page_bos(&page) == 0) return {};
   const int serial = ogg_page_serialno(&page);
   Stream stream(serial);
   ogg_packet packet;
@@ -104,7 +96,7 @@ CompressedLength LengthOfCompressed(QIODevice& file, qint64 at, qint64 size) {
   // first frame the decoder counts from past the last, and its frames past any bound.
   bool negative = false;
   const auto next_of_stream = [&] {
-    for (qint64 skipped = 0; pages.Next(page, skipped) > 0;) {
+    while (pages.Next(page) > 0) {
       if (ogg_page_serialno(&page) != serial) continue;
       if (ogg_page_granulepos(&page) < -1) negative = true;
       return ogg_stream_pagein(stream.get(), &page) == 0;
@@ -136,28 +128,24 @@ CompressedLength LengthOfCompressed(QIODevice& file, qint64 at, qint64 size) {
   if (negative) return {Kind::kUnknown};
 
   // The stream's end, found as the decoder finds it: it looks back 64 KB from the end of the
-  // sample's bytes, where pages must run to that end, and takes the granule position of the
-  // last page of this stream that has one.
+  // sample's bytes and takes the granule position of the last page of this stream that has one.
+  // Whether it then minds bytes after that page, or a page cut off at the end, differs between
+  // its versions (libsndfile 1.2.0 names no length, 1.2.2 takes that page's), so the page's
+  // position counts either way.
   const qint64 tail_at = size - std::min(size, kCompressedWindow);
   const QByteArray tail = whole ? head : ReadAt(file, at + tail_at, size - tail_at);
   if (tail.size() != size - tail_at) return {Kind::kUnknown};
   Pages back(tail);
   int64_t last = -1;
-  bool foreign = false;
-  position = tail_at;
-  for (long length; (length = back.Next(page, position)) > 0; position += length) {
-    if (ogg_page_serialno(&page) != serial) {
-      foreign = true;
-    } else if (ogg_page_granulepos(&page) != -1) {
+  while (back.Next(page) > 0) {
+    if (ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) != -1) {
       last = ogg_page_granulepos(&page);
     }
   }
-  // Bytes after the last whole page, a page of another stream with none of this one's, or no
-  // position in the whole stream: the decoder cannot tell the length, names the largest there
-  // is, and the synthesizer cannot set that much aside.
-  if (position != size) return {};
   if (last != -1) return {Kind::kFrames, static_cast<uint64_t>(last)};
-  if (foreign || tail_at == 0) return {};
+  // No position in the whole stream: the decoder cannot tell the length, names the largest
+  // there is, and the synthesizer cannot set that much aside.
+  if (tail_at == 0) return {};
   // The decoder would look further back for a position; the game does not.
   return {Kind::kUnknown};
 }

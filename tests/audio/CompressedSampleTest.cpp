@@ -29,6 +29,22 @@ CompressedLength LengthOf(const QByteArray& stream) {
 
 constexpr int64_t kSecond = 44100;
 
+// The frames the decoder sets room aside for: none when it does not open the stream, names no
+// length (the largest there is, which cannot be set aside) or none at all.
+uint64_t DecoderRoom(const QByteArray& stream) {
+  const std::optional<int64_t> frames = DecoderFrames(stream);
+  if (!frames || *frames <= 0 || *frames == std::numeric_limits<int64_t>::max()) return 0;
+  return static_cast<uint64_t>(*frames);
+}
+
+// What the game reads never falls short of the room the decoder sets aside: it counts at least
+// as many frames, or refuses the soundfont.
+void ExpectBounds(const CompressedLength& length, uint64_t room) {
+  if (room == 0 || length.What == Kind::kUnknown) return;
+  EXPECT_EQ(length.What, Kind::kFrames) << "the decoder sets aside " << room << " frames";
+  EXPECT_GE(length.Frames, room);
+}
+
 TEST(CompressedSample, ReadsTheLengthTheDecoderSetsAside) {
   struct Case {
     const char* name;
@@ -71,15 +87,16 @@ TEST(CompressedSample, BoundsWhatCraftedStreamsMakeTheDecoderSetAside) {
   // The last page names a length far past what the stream holds: the decoder takes it.
   const QByteArray claims =
       WithPages(minutes, page([&](size_t i) { return i == last; }), SetGranule(kHuge));
-  EXPECT_GE(DecoderFrames(claims).value_or(0), kHuge - kSecond);
+  EXPECT_GE(DecoderRoom(claims), static_cast<uint64_t>(kHuge - kSecond));
   EXPECT_EQ(LengthOf(claims).What, Kind::kFrames);
   EXPECT_EQ(LengthOf(claims).Frames, static_cast<uint64_t>(kHuge));
+  ExpectBounds(LengthOf(claims), DecoderRoom(claims));
 
   // A granule position below zero where the decoder starts its count puts that start past the
   // end, and the difference wraps round to a length past any bound.
   const QByteArray wraps = WithPages(minutes, page([&](size_t i) { return i > 0 && i < last; }),
                                      SetGranule(-(int64_t{1} << 62)));
-  EXPECT_GT(DecoderFrames(wraps).value_or(0), int64_t{1} << 61);
+  EXPECT_GT(DecoderRoom(wraps), uint64_t{1} << 61);
   EXPECT_EQ(LengthOf(wraps).What, Kind::kUnknown);
 
   // No position in the last 64 KB: the decoder looks further back, the game does not.
@@ -90,49 +107,47 @@ TEST(CompressedSample, BoundsWhatCraftedStreamsMakeTheDecoderSetAside) {
   EXPECT_EQ(LengthOf(none).What, Kind::kUnknown);
 }
 
-// What the decoder opens with no length it can set aside, or does not open, plays silent and
-// costs nothing; bytes of another format it opens with a length of their own, which the game
-// does not read.
+// What the decoder cannot open, or opens with no length it can set aside, plays silent and costs
+// nothing; bytes of another format it opens with a length of their own, which the game does not
+// read. How the decoder takes bytes after a stream's last page or a page cut off at its end
+// differs between its versions: the page before counts, whatever this one does.
 TEST(CompressedSample, TellsWhatCostsNothingFromWhatItCannotMeasure) {
   const QByteArray second = Encoded(kSecond);
-  constexpr int64_t kNoLength = std::numeric_limits<int64_t>::max();
   struct Case {
     const char* name;
     QByteArray stream;
     Kind what;
-    std::optional<int64_t> decoder;  // nothing: not opened
-    bool decoder_opens_with_a_length;
+    bool decoder_sets_room_aside;
   };
   const Case cases[] = {
-      {"bytes after the last page", second + QByteArray(100, 'x'), Kind::kNothing, kNoLength,
-       false},
-      {"cut off inside its last page", second.left(second.size() - 10), Kind::kNothing, kNoLength,
-       false},
+      {"bytes after the last page", second + QByteArray(100, 'x'), Kind::kFrames, false},
+      {"cut off inside its last page", second.left(second.size() - 10), Kind::kFrames, false},
       {"no granule position on any page",
        WithPages(
            second, [](size_t, const PagePlace&) { return true; }, SetGranule(-1)),
-       Kind::kNothing, kNoLength, false},
-      {"cut off inside its headers", second.left(200), Kind::kNothing, std::nullopt, false},
-      {"no stream at all", QByteArray(4000, '\0'), Kind::kUnknown, std::nullopt, false},
+       Kind::kNothing, false},
+      {"cut off inside its headers", second.left(200), Kind::kNothing, false},
+      {"no stream at all", QByteArray(4000, '\0'), Kind::kUnknown, false},
       {"a WAVE file", Encoded(kSecond, false, SF_FORMAT_WAV | SF_FORMAT_PCM_16), Kind::kUnknown,
-       std::nullopt, true},
+       true},
       {"a FLAC file", Encoded(kSecond, false, SF_FORMAT_FLAC | SF_FORMAT_PCM_16), Kind::kUnknown,
-       std::nullopt, true},
+       true},
       {"Ogg Opus", Encoded(kSecond, false, SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000), Kind::kUnknown,
-       std::nullopt, true},
-      {"nothing", QByteArray(), Kind::kNothing, std::nullopt, false},
+       true},
+      {"nothing", QByteArray(), Kind::kNothing, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_FALSE(c.stream.isEmpty() && c.what != Kind::kNothing);
-    const std::optional<int64_t> decoder = DecoderFrames(c.stream);
-    if (c.decoder_opens_with_a_length) {
-      ASSERT_TRUE(decoder.has_value());
-      EXPECT_GT(*decoder, kSecond / 2);
-    } else {
-      EXPECT_EQ(decoder, c.decoder);
+    const uint64_t room = DecoderRoom(c.stream);
+    if (c.decoder_sets_room_aside) {
+      EXPECT_GT(room, static_cast<uint64_t>(kSecond / 2));
     }
-    EXPECT_EQ(LengthOf(c.stream).What, c.what);
+    const CompressedLength length = LengthOf(c.stream);
+    EXPECT_EQ(length.What, c.what);
+    ExpectBounds(length, room);
+    if (c.what == Kind::kFrames) {
+      EXPECT_LE(length.Frames, static_cast<uint64_t>(kSecond));
+    }
   }
 }
 
