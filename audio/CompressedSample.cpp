@@ -54,7 +54,6 @@ class Stream {
   ~Stream() { ogg_stream_clear(&stream_); }
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
-  ogg_stream_state* operator->() { return &stream_; }
   ogg_stream_state* get() { return &stream_; }
 
  private:
@@ -73,8 +72,9 @@ CompressedLength LengthOfCompressed(QIODevice& file, qint64 at, qint64 size) {
   // Bytes past the file's end the decoder would be handed short, to make of what it will.
   if (at < 0 || size > file.size() - at) return {Kind::kUnknown};
   const bool whole = size <= kCompressedWindow;
-  const QByteArray head = ReadAt(file, at, std::min(size, kCompressedWindow));
-  if (head.size() != std::min(size, kCompressedWindow)) return {Kind::kUnknown};
+  const qint64 window = std::min(size, kCompressedWindow);
+  const QByteArray head = ReadAt(file, at, window);
+  if (head.size() != window) return {Kind::kUnknown};
   // The decoder takes bytes that do not begin as an Ogg stream for another format, which may
   // name a length of its own.
   if (!head.startsWith("OggS")) return {Kind::kUnknown};
@@ -132,7 +132,7 @@ CompressedLength LengthOfCompressed(QIODevice& file, qint64 at, qint64 size) {
   // Whether it then minds bytes after that page, or a page cut off at the end, differs between
   // its versions (libsndfile 1.2.0 names no length, 1.2.2 takes that page's), so the page's
   // position counts either way.
-  const qint64 tail_at = size - std::min(size, kCompressedWindow);
+  const qint64 tail_at = size - window;
   const QByteArray tail = whole ? head : ReadAt(file, at + tail_at, size - tail_at);
   if (tail.size() != size - tail_at) return {Kind::kUnknown};
   Pages back(tail);
